@@ -77,6 +77,8 @@ void TFrmNew::confirm() {
     pictureLabel_->setStyleSheet(QStringLiteral("color: red;"));
     return;
   }
+  pictureLabel_->setStyleSheet(QString());
+  if (check_ && !check_(request())) return;
   accept();
 }
 

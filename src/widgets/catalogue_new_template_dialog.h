@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 namespace op {
 
 // What the new-template dialog hands back.
@@ -18,11 +20,17 @@ struct NewTemplateRequest {
 };
 
 // "新建模版": name, real length and width, background picture and the shrink option. "确定" accepts only
-// when the picture file exists; otherwise it says so and paints "背景图片" red.
+// when the picture file exists (otherwise it says so and paints "背景图片" red) and the check, when set,
+// passes; a refused answer leaves the dialog open with everything typed.
 class TFrmNew : public QDialog {
   Q_OBJECT
  public:
+  // Shows its own message and answers false when the request cannot become a template.
+  using RequestCheck = std::function<bool(const NewTemplateRequest &request)>;
+
   explicit TFrmNew(QWidget *parent = nullptr);
+
+  void setRequestCheck(RequestCheck check) { check_ = std::move(check); }
 
   NewTemplateRequest request() const;
   void setPicturePath(const QString &path);
@@ -45,6 +53,7 @@ class TFrmNew : public QDialog {
   QLabel *pictureLabel_;
   QCheckBox *shrink_;
   QPushButton *ok_;
+  RequestCheck check_;
 };
 
 }  // namespace op

@@ -39,8 +39,9 @@ std::optional<QString> askWithInputBox(const QString &caption, const QString &pr
   return text;
 }
 
-std::optional<NewTemplateRequest> askWithDialog() {
+std::optional<NewTemplateRequest> askWithDialog(TFrmNew::RequestCheck check) {
   TFrmNew dialog(QApplication::activeWindow());
+  dialog.setRequestCheck(std::move(check));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.request();
 }
@@ -74,7 +75,9 @@ CatalogueTree::CatalogueTree(QTreeWidget *tree, Database &db, QString skeletonPa
       db_(db),
       skeletonPath_(std::move(skeletonPath)),
       askText_(askWithInputBox),
-      askNewTemplate_(askWithDialog) {
+      askNewTemplate_([this] {
+        return askWithDialog([this](const NewTemplateRequest &request) { return acceptableRequest(request); });
+      }) {
   QStyle *style = tree_->style();
   icons_ = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon),
             style->standardIcon(QStyle::SP_FileIcon), style->standardIcon(QStyle::SP_FileDialogDetailedView)};
@@ -232,53 +235,69 @@ void CatalogueTree::newTemplate() {
     return;
   }
   const std::optional<NewTemplateRequest> request = askNewTemplate_();
-  if (!request) return;
-  if (request->name.trimmed().isEmpty()) {
-    showError(QStringLiteral("模版名称不能为空"));
-    return;
-  }
-  const int length = sizeValue(request->length);
-  const int width = sizeValue(request->width);
-  if (length == 0 || width == 0) {
-    showError(QStringLiteral("模版长度或宽度不能为0"));
-    return;
-  }
-  if (!isSupportedBackgroundFile(request->picturePath)) {
-    showError(QStringLiteral("不支持选择的文件类型\r\n请选择.JPG | .BMP 类型"));
-    return;
-  }
-
-  if (!createTemplateNode(*request, length, width, reference)) return;
+  if (!request || !acceptableRequest(*request)) return;
+  if (!createTemplateNode(*request, sizeValue(request->length), sizeValue(request->width), reference)) return;
   openSelected();
+}
+
+bool CatalogueTree::acceptableRequest(const NewTemplateRequest &request) const {
+  if (request.name.trimmed().isEmpty()) {
+    showError(QStringLiteral("模版名称不能为空"));
+    return false;
+  }
+  if (sizeValue(request.length) == 0 || sizeValue(request.width) == 0) {
+    showError(QStringLiteral("模版长度或宽度不能为0"));
+    return false;
+  }
+  if (!isSupportedBackgroundFile(request.picturePath)) {
+    showError(QStringLiteral("不支持选择的文件类型\r\n请选择.JPG | .BMP 类型"));
+    return false;
+  }
+  const QByteArray jpeg = backgroundJpeg(request.picturePath, request.shrink);
+  if (jpeg.isEmpty()) {
+    showError(QStringLiteral("无法读取背景图片\r\n请选择一个完好的.JPG | .BMP 图片"));
+    return false;
+  }
+  const qsizetype stored =
+      newTemplateStorageText(request.name, request.name.left(kNodeTitleLength), getId(), jpeg).size();
+  if (stored > kMaxStoredTextLength) {
+    showError(dataTooLargeMessage(stored));
+    return false;
+  }
+  return true;
+}
+
+QString CatalogueTree::newTemplateStorageText(const QString &documentTitle, const QString &title,
+                                              const QString &innerId, const QByteArray &jpeg) const {
+  TEditPanels document;
+  document.SetTitle(documentTitle);
+  if (!jpeg.isEmpty()) document.setPictureBytes(jpeg);
+  document.SetDBID(innerId);
+  const ControlRegistry noFields;
+  const QString text = settingsdoc::setValue(writeDocumentOnSkeleton(document, readSkeleton(skeletonPath_), noFields),
+                                             QStringLiteral("TITLE"), title, true);
+  return documentToStorageText(text);
 }
 
 bool CatalogueTree::createTemplateNode(const NewTemplateRequest &request, int length, int width,
                                        QTreeWidgetItem *reference) {
-  TEditPanels document;
-  document.SetTitle(request.name);
   const QByteArray jpeg = backgroundJpeg(request.picturePath, request.shrink);
-  if (!jpeg.isEmpty()) document.setPictureBytes(jpeg);
-
   WaitGuard wait(QStringLiteral("请稍等! 正在创建模板..."));
   CatalogueEntry entry;
   entry.kind = CatalogueEntry::Template;
   entry.innerId = getId();
   entry.title = request.name.left(kNodeTitleLength);
-  document.SetDBID(entry.innerId);
   QTreeWidgetItem *parent = isTemplate(reference) ? reference->parent() : reference;
   if (!parent) parent = reference;
   entry.paraId = innerId(parent);
 
-  const QString skeleton = readSkeleton(skeletonPath_);
-  QString custom = settingsdoc::setValue(skeleton, QStringLiteral("REALWIDTH"), QString::number(length), true);
+  QString custom =
+      settingsdoc::setValue(readSkeleton(skeletonPath_), QStringLiteral("REALWIDTH"), QString::number(length), true);
   custom = settingsdoc::setValue(custom, QStringLiteral("REALHEIGHT"), QString::number(width), true);
   custom = settingsdoc::setValue(custom, QStringLiteral("PRINTLEFT"), QStringLiteral("0"), true);
   custom = settingsdoc::setValue(custom, QStringLiteral("PRINTTOP"), QStringLiteral("0"), true);
 
-  const ControlRegistry noFields;
-  const QString text = settingsdoc::setValue(writeDocumentOnSkeleton(document, skeleton, noFields),
-                                             QStringLiteral("TITLE"), entry.title, true);
-  const QString stored = documentToStorageText(text);
+  const QString stored = newTemplateStorageText(request.name, entry.title, entry.innerId, jpeg);
   if (stored.size() > kMaxStoredTextLength) {
     showError(dataTooLargeMessage(stored.size()));
     return false;

@@ -82,6 +82,12 @@ class CatalogueTree : public QObject {
   void addEntries(QTreeWidgetItem *parent, const std::vector<CatalogueEntry> &entries);
   void applyIcon(QTreeWidgetItem *item) const;
   void openSelected();
+  // Shows the refusal and answers false when `request` cannot become a template (name, size, picture).
+  bool acceptableRequest(const NewTemplateRequest &request) const;
+  // The stored text of a new template's document with `jpeg` as its background; `title` (cut) goes into
+  // its TITLE key.
+  QString newTemplateStorageText(const QString &documentTitle, const QString &title, const QString &innerId,
+                                 const QByteArray &jpeg) const;
   // Stores a new template from the dialog's answers and selects its node; false when refused or failed.
   bool createTemplateNode(const NewTemplateRequest &request, int length, int width, QTreeWidgetItem *reference);
   void currentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);

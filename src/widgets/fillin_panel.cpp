@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -16,6 +15,7 @@
 
 #include "controls/edit.h"
 #include "controls/expression.h"
+#include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/messagesink.h"
 #include "core/shellservices.h"
@@ -60,6 +60,13 @@ bool storesPicture(const QString &documentText) {
 IQELDataBind *dataBindOf(QelField *field) {
   auto *element = dynamic_cast<QelElementField *>(field);
   return element ? dynamic_cast<IQELDataBind *>(element->GetDesign()) : nullptr;
+}
+
+// The text a field shows: the boxes of a boxed code edit, the text of an edit, else its bound value.
+QString shownText(QelField &field, IQELDataBind &bind) {
+  if (auto *boxed = qobject_cast<TPCustomZipCodeEdit *>(&field)) return boxed->value();
+  const QVariant text = field.property("Text");
+  return text.isValid() ? text.toString() : bind.GetBindValue();
 }
 
 }  // namespace
@@ -136,7 +143,7 @@ FillInPanel::~FillInPanel() {
 QWidget *FillInPanel::createOffsetRow() {
   FillInOffsetRow &r = offsetRow_;
   r.row = new QWidget(this);
-  r.row->setFixedHeight(kOffsetRowHeight);
+  r.row->setMinimumHeight(kOffsetRowHeight);
   r.pixels = new QRadioButton(QStringLiteral("像素(更精确)"), r.row);
   r.millimetres = new QRadioButton(QStringLiteral("毫米"), r.row);
   r.pixels->setChecked(true);
@@ -155,6 +162,7 @@ QWidget *FillInPanel::createOffsetRow() {
   new QHBoxLayout(r.addressSwitchHost);
   r.addressSwitchHost->layout()->setContentsMargins(0, 0, 0, 0);
 
+  // Two lines, so that the whole row fits a 1024 × 768 screen beside the catalogue.
   auto *edits = new QHBoxLayout;
   edits->addWidget(new QLabel(QStringLiteral("偏移类型"), r.row));
   edits->addWidget(r.pixels);
@@ -165,16 +173,19 @@ QWidget *FillInPanel::createOffsetRow() {
   edits->addWidget(new QLabel(QStringLiteral("打印偏移上下"), r.row));
   edits->addWidget(r.top);
   edits->addWidget(r.save);
-  edits->addWidget(r.printLayout);
-  edits->addWidget(r.convert);
-  edits->addWidget(r.offsetHelp);
   edits->addStretch();
   edits->addWidget(r.addressSwitchHost);
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(r.printLayout);
+  buttons->addWidget(r.convert);
+  buttons->addWidget(r.offsetHelp);
+  buttons->addSpacing(12);
+  buttons->addWidget(r.info, 1);
   auto *rows = new QVBoxLayout(r.row);
   rows->setContentsMargins(4, 2, 4, 2);
   rows->setSpacing(2);
   rows->addLayout(edits);
-  rows->addWidget(r.info);
+  rows->addLayout(buttons);
   return r.row;
 }
 
@@ -281,7 +292,6 @@ void FillInPanel::buildDocument(const QString &documentText) {
 }
 
 void FillInPanel::createWidgets() {
-  const QMetaMethod sideButtonSlot = metaObject()->method(metaObject()->indexOfSlot("onSideButtonClicked()"));
   for (QelField *field : fields()) {
     if (QWidget *widget = createFieldWidget(*field, surface_)) {
       widgets_.insert(field, widget);
@@ -290,9 +300,9 @@ void FillInPanel::createWidgets() {
     }
     if (auto *edit = qobject_cast<TPCostomEdit *>(field))
       connect(edit, &TPCostomEdit::pickRequested, this, [this](TPCostomEdit *picked) { pickFromDictionary(*picked); });
-    // Boxed code edits announce their side button with this signal.
-    const int sideButton = field->metaObject()->indexOfSignal("sideButtonClicked()");
-    if (sideButton >= 0) connect(field, field->metaObject()->method(sideButton), this, sideButtonSlot);
+    if (auto *boxed = qobject_cast<TPCustomZipCodeEdit *>(field))
+      connect(boxed, &TPCustomZipCodeEdit::buttonClicked, this,
+              [this](TPCustomZipCodeEdit *clicked) { boxedEditButton(*clicked); });
     // Plain members (length limits, read-only) are shown once everything is read.
     emit field->changed();
   }
@@ -407,15 +417,10 @@ void FillInPanel::boxedEditButton(QelField &field) {
   pickFromDictionary(field);
   IQELDataBind *bind = dataBindOf(&field);
   if (!bind || bind->GetBindType() != 0) return;
-  const QVariant text = field.property("Text");
   QClipboard *clipboard = QApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(text.isValid() ? text.toString() : bind->GetBindValue());
+  clipboard->setText(shownText(field, *bind));
   messageSink().show(MessageIcon::Warning, QStringLiteral("提示"), QStringLiteral("数据已经拷贝到剪贴板"));
-}
-
-void FillInPanel::onSideButtonClicked() {
-  if (auto *field = qobject_cast<QelField *>(sender())) boxedEditButton(*field);
 }
 
 MainWindowLayout FillInPanel::applyLayout(FillInLayout layout) {

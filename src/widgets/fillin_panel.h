@@ -128,9 +128,6 @@ class FillInPanel : public QWidget {
   void showOpenFailure(const QString &message);
   void clearSideBar();
 
- private slots:
-  void onSideButtonClicked();
-
  private:
   Database *db_ = nullptr;
   DictionaryPicker picker_;

@@ -1,6 +1,9 @@
+#include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "../../storage/tests/testdatabase.h"
 #include "controls/field_kinds.h"
@@ -10,6 +13,7 @@
 #include "document/edit_panels.h"
 #include "storage/database.h"
 #include "widgets/catalogue_background.h"
+#include "widgets/catalogue_new_template_dialog.h"
 #include "widgets/catalogue_tree.h"
 
 using op::CatalogueTree;
@@ -153,6 +157,52 @@ class TestCatalogueTree : public QObject {
     tree->newTemplate();
     QCOMPARE(sink.shown, QStringList({message}));
     QCOMPARE(widget->topLevelItem(0)->childCount(), 3);
+  }
+
+  // The real dialog: a refused picture keeps it open with what was typed; a good one then creates the template.
+  void newTemplateDialogStaysOpenOnRefusedPicture_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong type") << "bg.png"
+                                << "错误|不支持选择的文件类型\r\n请选择.JPG | .BMP 类型";
+    QTest::newRow("not a picture") << "junk.jpg"
+                                   << "错误|无法读取背景图片\r\n请选择一个完好的.JPG | .BMP 图片";
+  }
+  void newTemplateDialogStaysOpenOnRefusedPicture() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    RecordingSink sink;
+    tree->loadRoot();
+    QString refused = files.filePath(file);
+    if (file.endsWith(".png")) {
+      refused = picture("bg.jpg", QSize(40, 30));
+      QVERIFY(QFile::copy(refused, files.filePath(file)));
+      refused = files.filePath(file);
+    } else {
+      QFile junk(refused);
+      QVERIFY(junk.open(QIODevice::WriteOnly));
+      junk.write("not a picture at all");
+    }
+    const QString good = picture("good.jpg", QSize(40, 30));
+    QStringList seen;  // what the dialog held after each click
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<op::TFrmNew *>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->nameEdit()->setText("入库单");
+      dialog->lengthEdit()->setText("210");
+      dialog->setPicturePath(refused);
+      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+      seen << QString::number(dialog->isVisible()) + "|" + dialog->nameEdit()->text() + "|" +
+                  dialog->lengthEdit()->text();
+      dialog->setPicturePath(good);
+      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+      seen << QString::number(dialog->isVisible());
+      if (dialog->isVisible()) dialog->reject();
+    });
+    tree->newTemplate();
+    QCOMPARE(seen, QStringList({"1|入库单|210", "0"}));
+    QCOMPARE(sink.shown, QStringList({message}));
+    QCOMPARE(widget->findItems("入库单", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
   }
 
   void backgroundScaling_data() {

@@ -10,6 +10,8 @@
 #include "../../storage/tests/testdatabase.h"
 #include "controls/edit.h"
 #include "controls/label.h"
+#include "controls/personcard_edit.h"
+#include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/messagesink.h"
 #include "fillin_testdoc.h"
@@ -17,6 +19,7 @@
 #include "widgets/fillin_notes.h"
 #include "widgets/fillin_panel.h"
 #include "widgets/fillin_surface.h"
+#include "widgets/zipcode_widget.h"
 
 using namespace op;
 using namespace fillintest;
@@ -80,6 +83,30 @@ void storeDictionary(Database &db, const QString &dirId, const QStringList &data
                               "(GEN_ID(GEN_PP_DICTDETAIL_ID, 1), :InnerId, :Title, :DictData, '', :DirId)"),
                {{"InnerId", dirId + QString::number(++n)}, {"Title", item}, {"DictData", item}, {"DirId", dirId}});
   db.commit();
+}
+
+// A template with a postal-code edit "Zip" and an ID-card edit "Card" over a 600 x 400 background.
+QString boxedTemplate() {
+  registerFieldKinds();
+  const bool wasDesign = isDesignMode();
+  setDesignMode(true);
+  QString text;
+  {
+    TEditPanels document;
+    document.SetName(QStringLiteral("EditPanels1"));
+    document.setPicture(formPicture(600, 400));
+    document.SetWidth(600);
+    document.SetHeight(400);
+    auto *zip = new TQELZipCodeEdit(&document);
+    zip->setId("Zip");
+    zip->setGeometry(QRect(20, 20, 160, 30));
+    auto *card = new TPersonCardCodeEdit(&document);
+    card->setId("Card");
+    card->setGeometry(QRect(20, 80, 300, 30));
+    text = writeDocumentOnSkeleton(document, kSkeleton, designRegistry());
+  }
+  setDesignMode(wasDesign);
+  return text;
 }
 
 }  // namespace
@@ -307,6 +334,62 @@ class TestFillInPanel : public QObject {
     QCOMPARE(sink_.messages[0].icon, MessageIcon::Warning);
     QCOMPARE(sink_.messages[0].title, QString("提示"));
     QCOMPARE(sink_.messages[0].text, QString("数据已经拷贝到剪贴板"));
+  }
+
+  // The "..." button of a boxed code edit, clicked on screen: bound to a dictionary it offers the entries and
+  // the pick fills the boxes; bound to one entry it copies the code to the clipboard with a notice.
+  void boxedEditButtonOnScreen_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("bindType");
+    QTest::addColumn<QString>("expected");  // the boxes afterwards
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("postal code, dictionary") << "Zip" << 1 << "100080" << true;
+    QTest::newRow("ID card, dictionary") << "Card" << 1 << "11010519491231002X" << true;
+    QTest::newRow("postal code, one entry") << "Zip" << 0 << "200120" << false;
+    QTest::newRow("ID card, one entry") << "Card" << 0 << "440301199001011234" << false;
+  }
+  void boxedEditButtonOnScreen() {
+    QFETCH(QString, id);
+    QFETCH(int, bindType);
+    QFETCH(QString, expected);
+    QFETCH(bool, picked);
+    TestDatabase t;
+    const QString key = "QELDATABIND_" + id.toUpper();
+    const QString custom = customData({{key + "DATABINDTYPE", QString::number(bindType)},
+                                       {key + "DATABINDNAME", bindType == 1 ? "CODES" : id.toUpper() + "1"}});
+    storeTemplate(*t.db, "T1", boxedTemplate(), &custom);
+    storeDictionary(*t.db, "CODES", {"100080", "11010519491231002X"});
+    storeDictionary(*t.db, "ZIP", {"200120"});
+    storeDictionary(*t.db, "CARD", {"440301199001011234"});
+    FillInPanel panel;
+    panel.setDatabase(t.db.get());
+    QList<int> offered;
+    panel.setDictionaryPicker([&](const QList<DictEntry> &entries, QWidget *) {
+      offered << int(entries.size());
+      return id == "Zip" ? 0 : 1;
+    });
+    QVERIFY(panel.openTemplate("T1", "信封"));
+    QApplication::clipboard()->clear();
+    sink_.messages.clear();
+    TPCustomZipCodeEdit *edit = nullptr;
+    for (QelField *field : panel.fields())
+      if (field->GetID() == id) edit = qobject_cast<TPCustomZipCodeEdit *>(field);
+    QVERIFY(edit);
+    auto *widget = qobject_cast<ZipCodeWidget *>(panel.widgetOf(edit));
+    QVERIFY(widget);
+    QTest::mouseClick(widget->button(), Qt::LeftButton);
+
+    QCOMPARE(offered, picked ? QList<int>{2} : QList<int>{});
+    QCOMPARE(edit->value(), expected);
+    QCOMPARE(widget->box(0)->text(), expected.left(1));
+    if (picked) {
+      QVERIFY(sink_.messages.isEmpty());
+    } else {
+      QCOMPARE(QApplication::clipboard()->text(), expected);
+      QCOMPARE(sink_.messages.size(), 1);
+      QCOMPARE(sink_.messages[0].title, QString("提示"));
+      QCOMPARE(sink_.messages[0].text, QString("数据已经拷贝到剪贴板"));
+    }
   }
 
   void sideBarHoldsSerialPanels() {
