@@ -27,6 +27,5 @@ inline const QString kHelpFile = QStringLiteral("help/help.html");
 inline const QString kVideoFolder = QStringLiteral("video");
 inline const QString kBackupTool = QStringLiteral("DbBackupAdmin");
 inline const QString kRestoreTool = QStringLiteral("DbRestore_QEL");
-inline const QString kWebsite = QStringLiteral("https://overprint.example.org/");
 
 }  // namespace op::app

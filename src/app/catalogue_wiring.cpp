@@ -60,6 +60,12 @@ CatalogueWiring wireCatalogue(TFrmMain &window, Database &db) {
     dictionaries.exec();
   });
 
+  for (auto [id, layout] : {std::pair{MainCommand::ViewMinimal, FillInLayout::Minimal},
+                            std::pair{MainCommand::ViewCompact, FillInLayout::Compact},
+                            std::pair{MainCommand::ViewFull, FillInLayout::Full}})
+    window.provideCommand(id, [&window, panel, layout] { window.applyLayout(panel->applyLayout(layout)); });
+  window.applyLayout(panel->applyLayout(FillInLayout::Full));
+
   catalogue->loadRoot();
   return wiring;
 }

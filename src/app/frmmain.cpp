@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,12 +27,7 @@ namespace op::app {
 namespace {
 
 const QString kNotYetThere = QStringLiteral("尚未提供");
-
-QLabel *linkLabel(const QString &caption, QWidget *parent) {
-  auto *label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#1f5fbf\">%1</a>").arg(caption), parent);
-  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  return label;
-}
+constexpr int kCataloguePanelMinimum = 230;
 
 }  // namespace
 
@@ -45,15 +41,17 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent) {
   createMenus();
   createToolBar();
 
-  auto *splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(createCataloguePanel());
-  splitter->addWidget(createFillInArea());
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({260, 1000});
-  splitter->setChildrenCollapsible(false);
-  setCentralWidget(splitter);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  cataloguePanel_ = createCataloguePanel();
+  splitter_->addWidget(cataloguePanel_);
+  splitter_->addWidget(createFillInArea());
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({260, 1000});
+  splitter_->setChildrenCollapsible(false);
+  setCentralWidget(splitter_);
   statusBar()->showMessage(QStringLiteral("就绪"));
   provideOwnCommands();
+  createTrayIcon(QSystemTrayIcon::isSystemTrayAvailable());
   applyCaptions();
 }
 
@@ -92,7 +90,6 @@ void TFrmMain::createActions() {
   makeAction(MainCommand::Backup, QStringLiteral("备份"), QStringLiteral("backup"));
   makeAction(MainCommand::Restore, QStringLiteral("还原"), QStringLiteral("restore"));
   makeAction(MainCommand::Help, QStringLiteral("帮助文档"), QStringLiteral("help"));
-  makeAction(MainCommand::Website, QStringLiteral("网站"), QStringLiteral("website"));
   makeAction(MainCommand::About, QStringLiteral("关于"), QStringLiteral("about"));
   makeAction(MainCommand::UserAdmin, QStringLiteral("用户管理"), QStringLiteral("users"));
   makeAction(MainCommand::EditDesign, QStringLiteral("修改设计模板"), QStringLiteral("design"));
@@ -125,13 +122,13 @@ void TFrmMain::createMenus() {
       {MainCommand::ViewMinimal, MainCommand::ViewCompact, MainCommand::ViewFull});
   add(menuBar()->addMenu(QStringLiteral("系统")), {MainCommand::Backup, MainCommand::Restore});
   QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
-  add(help, {MainCommand::Help, MainCommand::Website});
+  add(help, {MainCommand::Help});
   help->addSeparator();
   add(help, {MainCommand::About});
 }
 
 void TFrmMain::createToolBar() {
-  QToolBar *bar = addToolBar(QStringLiteral("工具栏"));
+  QToolBar *bar = toolBar_ = addToolBar(QStringLiteral("工具栏"));
   bar->setObjectName(QStringLiteral("mainToolBar"));
   bar->setMovable(false);
   bar->setIconSize(QSize(32, 32));
@@ -163,7 +160,7 @@ QWidget *TFrmMain::createLinkButton(MainCommand id, QWidget *parent) {
 
 QWidget *TFrmMain::createCataloguePanel() {
   auto *panel = new QWidget(this);
-  panel->setMinimumWidth(230);
+  panel->setMinimumWidth(kCataloguePanelMinimum);
   auto *layout = new QVBoxLayout(panel);
   layout->setContentsMargins(4, 4, 0, 4);
   layout->setSpacing(5);
@@ -191,9 +188,6 @@ QWidget *TFrmMain::createCataloguePanel() {
   tree_->setHeaderHidden(true);
   tree_->setIconSize(QSize(18, 18));
   treeLayout->addWidget(tree_, 1);
-  QLabel *download = linkLabel(QStringLiteral("下载模版"), treePage);
-  connect(download, &QLabel::linkActivated, this, &TFrmMain::openWebsite);
-  treeLayout->addWidget(download);
   panelStack_->addWidget(treePage);
 
   auto *videoPage = new QWidget(panelStack_);
@@ -204,9 +198,6 @@ QWidget *TFrmMain::createCataloguePanel() {
   videos_ = new VideoTutorialPanel(scroll);
   scroll->setWidget(videos_);
   videoLayout->addWidget(scroll, 1);
-  QLabel *downloadVideos = linkLabel(QStringLiteral("下载视频教程"), videoPage);
-  connect(downloadVideos, &QLabel::linkActivated, this, &TFrmMain::openWebsite);
-  videoLayout->addWidget(downloadVideos);
   panelStack_->addWidget(videoPage);
   layout->addWidget(panelStack_, 1);
 
@@ -224,6 +215,7 @@ QWidget *TFrmMain::createFillInArea() {
   layout->setSpacing(4);
 
   auto *quickBar = new QFrame(area);
+  quickBar_ = quickBar;
   quickBar->setObjectName(QStringLiteral("quickBar"));
   quickBar->setFrameShape(QFrame::StyledPanel);
   auto *quickLayout = new QHBoxLayout(quickBar);
@@ -277,13 +269,36 @@ void TFrmMain::provideOwnCommands() {
   provideCommand(MainCommand::Backup, [this] { backup(); });
   provideCommand(MainCommand::Restore, [this] { restore(); });
   provideCommand(MainCommand::Help, [this] { openHelp(); });
-  provideCommand(MainCommand::Website, [this] { openWebsite(); });
   provideCommand(MainCommand::About, [this] { showAbout(); });
 }
 
+// Only the window's own caption carries the product name: dialogs and message boxes keep their titles.
 void TFrmMain::applyCaptions() {
-  QApplication::setApplicationDisplayName(kProductName);
   setWindowTitle(kProductName + versionSuffix());
+  if (tray_) tray_->setToolTip(kProductName);
+}
+
+void TFrmMain::applyLayout(const MainWindowLayout &layout) {
+  toolBar_->setVisible(layout.toolBarVisible);
+  quickBar_->setVisible(layout.quickBarVisible);
+  // The narrow layout keeps a 1-pixel sliver of the catalogue panel.
+  const bool narrow = layout.treeWidth <= 1;
+  cataloguePanel_->setMinimumWidth(narrow ? 0 : kCataloguePanelMinimum);
+  cataloguePanel_->setMaximumWidth(narrow ? 1 : QWIDGETSIZE_MAX);
+  const int total = splitter_->width() > 0 ? splitter_->width() : width();
+  splitter_->setSizes({qMax(layout.treeWidth, cataloguePanel_->minimumWidth()), qMax(total - layout.treeWidth, 1)});
+}
+
+void TFrmMain::createTrayIcon(bool trayAvailable) {
+  if (!trayAvailable || tray_) return;
+  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  tray_->setToolTip(kProductName);
+  auto *menu = new QMenu(this);
+  QAction *about = menu->addAction(QStringLiteral("关于 ") + kProductName);
+  about->setObjectName(QStringLiteral("trayAbout"));
+  connect(about, &QAction::triggered, this, &TFrmMain::showAbout);
+  tray_->setContextMenu(menu);
+  tray_->show();
 }
 
 void TFrmMain::setTutorialVideos(const QStringList &paths) {
@@ -299,12 +314,11 @@ void TFrmMain::openSettings() {
   dialog.exec();
 }
 
+// Without a desktop launcher the user still learns where the help file is.
 void TFrmMain::openHelp() {
-  launcher_->openUrl(QUrl::fromLocalFile(QDir(dataDir_).filePath(kHelpFile)));
-}
-
-void TFrmMain::openWebsite() {
-  launcher_->openUrl(QUrl(kWebsite));
+  const QString path = QDir(dataDir_).filePath(kHelpFile);
+  if (launcher_->openUrl(QUrl::fromLocalFile(path))) return;
+  showNotice(QStringLiteral("无法打开帮助文档，请用浏览器打开这个文件:\r\n") + QDir::toNativeSeparators(path));
 }
 
 void TFrmMain::showAbout() {

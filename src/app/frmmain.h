@@ -12,6 +12,11 @@
 
 #include "app/maincommands.h"
 #include "app/shelllauncher.h"
+#include "widgets/fillin_layouts.h"
+
+class QSplitter;
+class QToolBar;
+class QSystemTrayIcon;
 
 namespace op {
 class Database;
@@ -53,11 +58,20 @@ class TFrmMain : public QMainWindow {
   QWidget *fillInHost() const { return fillInHost_; }
   QPushButton *quickPrintButton() const { return quickPrint_; }
   QPushButton *quickContinuousButton() const { return quickContinuous_; }
+  QWidget *quickBar() const { return quickBar_; }
+  QWidget *cataloguePanel() const { return cataloguePanel_; }
+  QToolBar *toolBar() const { return toolBar_; }
+
+  // The window's own part of a 视图 layout: the catalogue panel's width, the tool bar and the quick bar.
+  void applyLayout(const MainWindowLayout &layout);
+
+  // The tray icon with its "关于" item, created only where the desktop has a tray (null elsewhere).
+  void createTrayIcon(bool trayAvailable);
+  QSystemTrayIcon *trayIcon() const { return tray_; }
 
   // Commands implemented by the window itself.
   void openSettings();
   void openHelp();
-  void openWebsite();
   void showAbout();
   void backup();
   void restore();
@@ -90,6 +104,11 @@ class TFrmMain : public QMainWindow {
   QWidget *fillInHost_ = nullptr;
   QPushButton *quickPrint_ = nullptr;
   QPushButton *quickContinuous_ = nullptr;
+  QWidget *quickBar_ = nullptr;
+  QWidget *cataloguePanel_ = nullptr;
+  QSplitter *splitter_ = nullptr;
+  QToolBar *toolBar_ = nullptr;
+  QSystemTrayIcon *tray_ = nullptr;
 };
 
 }  // namespace op::app

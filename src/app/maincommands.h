@@ -22,7 +22,6 @@ enum class MainCommand {
   Backup,              // 系统 › 备份
   Restore,             // 系统 › 还原
   Help,                // 帮助 › 帮助文档
-  Website,             // 帮助 › 网站
   About,               // 帮助 › 关于
   UserAdmin,           // tool bar 用户管理
   EditDesign,          // tool bar 修改设计模板

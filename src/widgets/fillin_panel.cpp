@@ -45,6 +45,21 @@ QString openFailureText() {
   return QStringLiteral("打开模版失败!\r\n产生此问题的原因可能是底图过大\r\n");
 }
 
+// The message of the exception being handled, whatever its type.
+QString currentErrorMessage() {
+  try {
+    throw;
+  } catch (const DocumentError &error) {
+    return error.message();
+  } catch (const DbError &error) {
+    return error.message();
+  } catch (const std::exception &error) {
+    return QString::fromLocal8Bit(error.what());
+  } catch (...) {
+    return QStringLiteral("未知错误");
+  }
+}
+
 // True when the document element stores a background picture (more than 7 bytes): asked only when the
 // document came out without one, to tell a picture that no decoder reads from no picture at all.
 bool storesPicture(const QString &documentText) {
@@ -225,9 +240,9 @@ bool FillInPanel::openTemplate(const QString &innerId, const QString &title) {
     try {
       documentText = readTemplateDocument(*db_, innerId);
       if (documentText) customData = readTemplateCustomData(*db_, innerId);
-    } catch (const DbError &error) {
+    } catch (...) {
       closeTemplate();
-      showOpenFailure(error.message());
+      showOpenFailure(currentErrorMessage());
       emit templateOpened(nullptr);
       return false;
     }
@@ -250,10 +265,9 @@ bool FillInPanel::openTemplateText(const QString &documentText, const std::optio
   auto finished = qScopeGuard([this] { emit templateOpened(document_.get()); });
   try {
     buildDocument(documentText);
-  } catch (const std::exception &error) {
+  } catch (...) {
     closeTemplate();
-    const auto *documentError = dynamic_cast<const DocumentError *>(&error);
-    showOpenFailure(documentError ? documentError->message() : QString::fromLocal8Bit(error.what()));
+    showOpenFailure(currentErrorMessage());
     return false;
   }
   if (document_) {
@@ -266,14 +280,20 @@ bool FillInPanel::openTemplateText(const QString &documentText, const std::optio
     showError(QStringLiteral("读取模版数据不完整!"));
     return document_ != nullptr;
   }
-  customData_ = *customData;
-  windowSettings_ = readWindowSettings(customData_);
-  if (document_) {
-    applyCustomData();
-    applyBindings();
-    fillSideBar();
-    if (windowSettings_.boExprStr) hookExpressions();
-    sideBar_->verticalScrollBar()->setValue(0);
+  try {
+    customData_ = *customData;
+    windowSettings_ = readWindowSettings(customData_);
+    if (document_) {
+      applyCustomData();
+      applyBindings();
+      fillSideBar();
+      if (windowSettings_.boExprStr) hookExpressions();
+      sideBar_->verticalScrollBar()->setValue(0);
+    }
+  } catch (...) {
+    closeTemplate();
+    showOpenFailure(currentErrorMessage());
+    return false;
   }
   return document_ != nullptr;
 }

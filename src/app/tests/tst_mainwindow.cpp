@@ -3,9 +3,13 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/appinfo.h"
@@ -13,6 +17,7 @@
 #include "app/frmwait.h"
 #include "app/singleinstance.h"
 #include "app/videolist.h"
+#include "app/widgetmessagesink.h"
 #include "apptesthelpers.h"
 #include "core/ids.h"
 #include "core/shellservices.h"
@@ -25,7 +30,7 @@ class RecordingLauncher : public ShellLauncher {
  public:
   bool openUrl(const QUrl &url) override {
     urls << url;
-    return true;
+    return opens;
   }
   bool startTool(const QString &name, const QString &dataDir) override {
     tools << name;
@@ -36,6 +41,7 @@ class RecordingLauncher : public ShellLauncher {
   QStringList tools;
   QStringList folders;
   bool startSucceeds = true;
+  bool opens = true;
 };
 
 QStringList menuCaptions(const QWidget *menu) {
@@ -63,7 +69,10 @@ class TestMainWindow : public QObject {
   void tutorialTabSwitchesPanel();
   void maintenanceTools_data();
   void maintenanceTools();
-  void helpAndWebsite();
+  void helpFile_data();
+  void helpFile();
+  void titlesAreTheirOwn();
+  void trayIcon();
   void waitWindow();
   void singleInstance();
 };
@@ -80,7 +89,8 @@ void TestMainWindow::captionsAndMenus() {
   QCOMPARE(menus.value("设置"), (QStringList{"Excel设置", "字典表设置", "设置中心"}));
   QCOMPARE(menus.value("视图"), (QStringList{"超精简", "精简", "全功能"}));
   QCOMPARE(menus.value("系统"), (QStringList{"备份", "还原"}));
-  QCOMPARE(menus.value("帮助"), (QStringList{"帮助文档", "网站", "关于"}));
+  // No entries that would open a placeholder address.
+  QCOMPARE(menus.value("帮助"), (QStringList{"帮助文档", "关于"}));
   QCOMPARE(window.menuBar()->actions().size(), 6);
 }
 
@@ -109,7 +119,7 @@ void TestMainWindow::toolBarAndQuickBar() {
 void TestMainWindow::laterCommandsDisabledUntilProvided() {
   TFrmMain window;
   for (MainCommand id : {MainCommand::Exit, MainCommand::ConfigCenter, MainCommand::Backup, MainCommand::Restore,
-                         MainCommand::Help, MainCommand::Website, MainCommand::About})
+                         MainCommand::Help, MainCommand::About})
     QVERIFY(window.command(id)->isEnabled());
   QAction *print = window.command(MainCommand::Print);
   QVERIFY(!print->isEnabled());
@@ -209,17 +219,68 @@ void TestMainWindow::maintenanceTools() {
   if (sink.messages.size() == 2) QCOMPARE(sink.messages[1].title, QString("错误"));
 }
 
-void TestMainWindow::helpAndWebsite() {
+void TestMainWindow::helpFile_data() {
+  QTest::addColumn<bool>("launcherOpens");
+  QTest::newRow("desktop opens it") << true;
+  QTest::newRow("no desktop launcher") << false;
+}
+
+// 帮助文档 opens the help page; where nothing can open it the user is told where it is.
+void TestMainWindow::helpFile() {
+  QFETCH(bool, launcherOpens);
+  RecordingSink sink;
   RecordingLauncher launcher;
+  launcher.opens = launcherOpens;
   TFrmMain window;
   window.setDataDir("/data/folder");
   window.setShellLauncher(&launcher);
   window.command(MainCommand::Help)->trigger();
-  window.command(MainCommand::Website)->trigger();
-  QCOMPARE(launcher.urls.size(), 2);
-  QCOMPARE(launcher.urls[0], QUrl::fromLocalFile("/data/folder/help/help.html"));
-  QCOMPARE(launcher.urls[1].scheme(), QString("https"));
+  QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile("/data/folder/help/help.html")});
+  QCOMPARE(sink.messages.size(), launcherOpens ? 0 : 1);
+  if (!launcherOpens) {
+    QCOMPARE(sink.messages[0].title, QString("提示"));
+    QVERIFY2(sink.messages[0].text.contains("/data/folder/help/help.html"), qPrintable(sink.messages[0].text));
+  }
+  for (QLabel *label : window.findChildren<QLabel *>())
+    QVERIFY2(!label->text().contains("下载"), qPrintable(label->text()));
   QVERIFY(QFile::exists(QStringLiteral(OP_STAGE_DIR "/default/") + kHelpFile));
+}
+
+// Only the main window's caption names the product: the desktop adds nothing to other windows' titles
+// (it appends the application display name when one is set).
+void TestMainWindow::titlesAreTheirOwn() {
+  TFrmMain window;
+  window.applyCaptions();
+  QCOMPARE(window.windowTitle(), QString("Overprint 套打  Ver: 2.7 "));
+  QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  op::app::WidgetMessageSink messages;
+  QTimer::singleShot(0, [] {
+    if (QWidget *box = QApplication::activeModalWidget()) {
+      QCOMPARE(box->windowTitle(), QString("错误"));
+      box->close();
+    }
+  });
+  messages.show(op::MessageIcon::Error, "错误", "读取模版数据失败!");
+}
+
+// Where the desktop has a tray, the icon's pop-up offers "关于 Overprint 套打", which shows the About box.
+void TestMainWindow::trayIcon() {
+  TFrmMain window;
+  QCOMPARE(window.trayIcon() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
+  window.createTrayIcon(true);
+  QSystemTrayIcon *tray = window.trayIcon();
+  QVERIFY(tray);
+  QVERIFY(tray->contextMenu());
+  QCOMPARE(menuCaptions(tray->contextMenu()), QStringList{"关于 Overprint 套打"});
+  QString aboutText;
+  QTimer::singleShot(0, [&] {
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+      aboutText = box->text();
+      box->close();
+    }
+  });
+  tray->contextMenu()->actions().first()->trigger();
+  QVERIFY2(aboutText.contains("Ver: 2.7"), qPrintable(aboutText));
 }
 
 void TestMainWindow::waitWindow() {

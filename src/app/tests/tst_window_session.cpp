@@ -1,0 +1,189 @@
+// The main window as the program starts it on a copy of the shipped database: the 视图 layouts, the window
+// at 1024 x 768, a template that cannot be opened at start-up, and the shipped samples in use.
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "apptesthelpers.h"
+#include "core/base64.h"
+#include "core/globalsettings.h"
+#include "storage/catalogue_repository.h"
+#include "widgets/catalogue_tree.h"
+#include "widgets/fillin_panel.h"
+
+using namespace op::app;
+
+namespace {
+
+QAction *menuAction(TFrmMain &window, const QString &menu, const QString &item) {
+  for (QAction *top : window.menuBar()->actions())
+    if (top->text() == menu)
+      for (QAction *action : top->menu()->actions())
+        if (action->text() == item) return action;
+  return nullptr;
+}
+
+// The widget's rectangle lies inside the window and no ancestor cuts it off.
+bool fullyShown(const QWidget *widget, const QWidget *window) {
+  if (!widget->isVisibleTo(window)) return false;
+  const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  if (!window->rect().contains(inWindow)) return false;
+  for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
+    const QRect inParent(widget->mapTo(w, QPoint(0, 0)), widget->size());
+    if (!w->rect().contains(inParent)) return false;
+  }
+  return true;
+}
+
+// Saves a picture of the window when OP_SCREENSHOT_DIR names a folder.
+void screenshot(QWidget &window, const QString &name) {
+  const QString folder = qEnvironmentVariable("OP_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) window.grab().save(QDir(folder).filePath(name));
+}
+
+}  // namespace
+
+class TestWindowSession : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { op::GlobalSettings::instance().reset(); }
+  void viewMenuLayouts_data();
+  void viewMenuLayouts();
+  void usableAt1024x768();
+  void unopenableFirstTemplate_data();
+  void unopenableFirstTemplate();
+
+ private:
+  StartupSequence::Outcome start(StartupSequence &startup, const QString &dataDir) {
+    StartupSequence::Options options;
+    options.dataDir = dataDir;
+    options.singleInstance = false;
+    options.probe = [](const QString &) { return -1; };
+    return startup.run(options);
+  }
+};
+
+void TestWindowSession::viewMenuLayouts_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<bool>("toolBar");
+  QTest::addColumn<bool>("quickBar");
+  QTest::addColumn<bool>("offsetRow");
+  QTest::addColumn<bool>("narrowTree");
+  QTest::newRow("超精简") << "超精简" << false << true << false << true;
+  QTest::newRow("精简") << "精简" << false << true << false << false;
+  QTest::newRow("全功能") << "全功能" << true << false << true << false;
+}
+
+// 视图 › 超精简 / 精简 / 全功能 chosen from the menu rearrange the window.
+void TestWindowSession::viewMenuLayouts() {
+  QFETCH(QString, item);
+  QFETCH(bool, toolBar);
+  QFETCH(bool, quickBar);
+  QFETCH(bool, offsetRow);
+  QFETCH(bool, narrowTree);
+  TestDataFolder folder;
+  RecordingSink sink;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  TFrmMain &window = *startup.window();
+  window.showNormal();
+  window.resize(1024, 768);
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto *panel = window.findChild<op::FillInPanel *>();
+  QVERIFY(panel);
+  // 全功能 first (the start), then the layout under test.
+  for (const QString &choice : {QStringLiteral("精简"), item}) {
+    QAction *action = menuAction(window, "视图", choice);
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QVERIFY(action->isChecked());
+  }
+  QApplication::processEvents();
+  QCOMPARE(window.toolBar()->isVisible(), toolBar);
+  QCOMPARE(window.quickBar()->isVisible(), quickBar);
+  QCOMPARE(panel->offsetRow().row->isVisible(), offsetRow);
+  QCOMPARE(panel->leftStrip()->isVisible(), offsetRow);
+  QCOMPARE(window.cataloguePanel()->width() <= 1, narrowTree);
+  if (!narrowTree) QVERIFY(window.cataloguePanel()->width() >= 200);
+  QVERIFY(sink.messages.isEmpty());
+}
+
+// At 1024 x 768 the window keeps that size and the whole offset row, its buttons included, can be reached.
+void TestWindowSession::usableAt1024x768() {
+  TestDataFolder folder;
+  RecordingSink sink;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  TFrmMain &window = *startup.window();
+  window.showNormal();
+  window.resize(1024, 768);
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  QCOMPARE(window.size(), QSize(1024, 768));
+  auto *panel = window.findChild<op::FillInPanel *>();
+  QVERIFY(panel);
+  QVERIFY(panel->currentDocument());
+  const op::FillInOffsetRow &row = panel->offsetRow();
+  const QList<QWidget *> parts = {row.pixels, row.millimetres, row.left,    row.top,
+                                  row.save,   row.printLayout, row.convert, row.offsetHelp};
+  for (QWidget *widget : parts)
+    QVERIFY2(fullyShown(widget, &window), qPrintable(widget->objectName() + widget->metaObject()->className()));
+  QCOMPARE(row.offsetHelp->text(), QString("调整打印偏移说明"));
+  screenshot(window, "window-1024x768.png");
+  QVERIFY(sink.messages.isEmpty());
+}
+
+void TestWindowSession::unopenableFirstTemplate_data() {
+  QTest::addColumn<QString>("document");
+  QTest::newRow("picture that no decoder reads")
+      << "<?xml version=\"1.0\"?><Root><EditPanels1 TYPE=\"CLASS\"><ImageData VALUE=\"" +
+             op::toStorageText(QByteArray(64, 'x')) + "\"/></EditPanels1></Root>";
+}
+
+// A damaged first template is reported and skipped: the window comes up and the template can be deleted.
+void TestWindowSession::unopenableFirstTemplate() {
+  QFETCH(QString, document);
+  TestDataFolder folder;
+  {
+    auto db = op::OpenDatabase(folder.databasePath());
+    op::CatalogueRepository repository(*db);
+    repository.createCategory("CAFE0000000000000000000000000001", "RPNULL", "坏");
+    repository.createTemplate("BAD00000000000000000000000000001", "CAFE0000000000000000000000000001", "坏模板", "HMB",
+                              op::documentToStorageText(document), op::documentToStorageText("<Root/>"));
+    db->commit();
+  }
+  RecordingSink sink;
+  sink.answer = true;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  TFrmMain &window = *startup.window();
+  QCOMPARE(sink.messages.size(), 1);
+  QCOMPARE(sink.messages[0].icon, op::MessageIcon::Error);
+  QVERIFY2(sink.messages[0].text.startsWith("打开模版失败!"), qPrintable(sink.messages[0].text));
+  window.showNormal();
+  window.resize(1024, 768);
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  screenshot(window, QString("window-unopenable-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+
+  QTreeWidget *tree = window.catalogueTree();
+  QTreeWidgetItem *bad = tree->currentItem();
+  QVERIFY(bad);
+  QCOMPARE(op::CatalogueTree::innerId(bad), QString("BAD00000000000000000000000000001"));
+  window.command(MainCommand::DeleteTemplate)->trigger();
+  QVERIFY(!op::CatalogueRepository(*startup.database()).readTemplateData("BAD00000000000000000000000000001"));
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    QVERIFY(op::CatalogueTree::innerId(*it) != "BAD00000000000000000000000000001");
+}
+
+QTEST_MAIN(TestWindowSession)
+#include "tst_window_session.moc"
