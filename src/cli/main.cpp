@@ -26,6 +26,14 @@ void printLine(const QString &text) {
 
 namespace {
 
+// Qt's own notices (a missing XDG_RUNTIME_DIR, font look-ups) are not the command's words: a script reading
+// the output sees only what the command says. OVERPRINT_QT_MESSAGES=1 lets them through for debugging.
+QtMessageHandler qtDefaultHandler = nullptr;
+
+void dropQtNotices(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if ((type == QtCriticalMsg || type == QtFatalMsg) && qtDefaultHandler) qtDefaultHandler(type, context, message);
+}
+
 int usage() {
   op::cli::printError("用法: overprint-cli [--data-dir DIR] COMMAND [ARGS...]");
   for (const auto &[name, info] : op::cli::commands()) op::cli::printError("  " + info.usage);
@@ -37,6 +45,8 @@ int usage() {
 int main(int argc, char **argv) {
   // Drawing text and pictures needs a GUI application; no window is ever shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIntValue("OVERPRINT_QT_MESSAGES") == 0)
+    qtDefaultHandler = qInstallMessageHandler(dropQtNotices);
   QGuiApplication app(argc, argv);
   // Same name as the program, so both resolve the same per-user data folder.
   QGuiApplication::setApplicationName(QStringLiteral("overprint"));

@@ -1,6 +1,8 @@
 #include "cli/template_loading.h"
 
 #include <QFile>
+#include <QFont>
+#include <QGuiApplication>
 
 #include <stdexcept>
 
@@ -150,7 +152,15 @@ PrintEnvironment commandEnvironment() {
   PrintEnvironment env;
   const GlobalSettings &global = GlobalSettings::instance();
   env.global = {global.UseGlobalOffset(), global.GlobalOffsetX(), global.GlobalOffsetY(), global.GlobalOffsetUnit()};
-  env.windowFont = ItemFont{QStringLiteral("宋体"), 9, false, false, false, false, 0};
+  // The application font stands in for the window's: the same font the main window would record.
+  const QFont font = QGuiApplication::font();
+  env.windowFont = ItemFont{font.family(),
+                            font.pointSize() > 0 ? font.pointSize() : 9,
+                            font.bold(),
+                            font.italic(),
+                            font.underline(),
+                            font.strikeOut(),
+                            0};
   env.showMessage = [](const QString &, const QString &text, bool) { printError(text); };
   env.appendNotice = [](const QString &) {};
   return env;

@@ -106,8 +106,13 @@ const QImage &TEditPanels::picture() const {
   return picture_;
 }
 
+QSize TEditPanels::designSize() const {
+  if (width_ > 0 && height_ > 0) return QSize(width_, height_);
+  return pictureSize_;
+}
+
 QSize TEditPanels::panelSize() const {
-  return panelSize_.isValid() ? panelSize_ : picture_.size();
+  return panelSize_.isValid() ? panelSize_ : designSize();
 }
 
 QByteArray jpegBytes(const QImage &image) {

@@ -66,7 +66,10 @@ class TEditPanels : public QObject, public Persistent {
   void setPicture(const QImage &image);
   void clearPicture();
 
-  // Size of the panel the fields are placed on, in design pixels: set by the surface, else the picture's.
+  // The design size the document itself gives: its Width and Height when both are set, else the picture's
+  // size (read from the picture's header, so known before the pixels are decoded).
+  QSize designSize() const;
+  // Size of the panel the fields are placed on, in design pixels: set by the surface, else designSize().
   QSize panelSize() const;
   void setPanelSize(const QSize &size) { panelSize_ = size; }
 

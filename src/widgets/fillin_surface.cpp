@@ -25,8 +25,7 @@ void FillInSurface::setDocument(TEditPanels *document) {
 void FillInSurface::refreshSize() {
   QSize size;
   if (document_) {
-    size = QSize(document_->Width(), document_->Height());
-    if (size.width() <= 0 || size.height() <= 0) size = document_->picture().size();
+    size = document_->designSize();
     document_->setPanelSize(size);
   }
   setFixedSize(size.expandedTo(QSize(0, 0)));
