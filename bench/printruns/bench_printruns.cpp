@@ -1,9 +1,12 @@
 // Figures of the batch print: overprint-cli print of a 20-field template over 1,000 and 10,000 CSV rows into
 // one PDF with history logging (pages per second, peak memory), beside a bare PDF writer loop drawing the same
-// strings; and opening the history viewer and filtering 100,000 logged prints.
+// strings, and the ratio of the two; whether every logged record reads back; the stored history per copy of
+// the courier waybill sample; and opening the history viewer and filtering 100,000 logged prints.
+#include "core/base64.h"
 #include "core/messagesink.h"
 #include "printing/history_store.h"
 #include "printing/history_view_dialog.h"
+#include "printing/printblock.h"
 #include "storage/database.h"
 #include "templatefixture.h"
 
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,21 +51,26 @@ struct CliRun {
   bool ok = false;
 };
 
-// Runs the command under /usr/bin/time -v for its peak resident size.
-CliRun runCli(const QString &dataDir, const QString &id, const QString &csv, const QString &pdf) {
+// Runs overprint-cli under /usr/bin/time -v for its peak resident size.
+CliRun runCli(const QString &dataDir, const QStringList &arguments, QByteArray *output = nullptr) {
   QProcess process;
   QElapsedTimer timer;
   timer.start();
-  process.start("/usr/bin/time", {"-v", OP_STAGE_DIR "/overprint-cli", "--data-dir", dataDir, "print", "--template", id,
-                                  "--rows", csv, "--out", pdf});
+  process.start("/usr/bin/time", QStringList{"-v", OP_STAGE_DIR "/overprint-cli", "--data-dir", dataDir} + arguments);
   process.waitForFinished(-1);
   CliRun run;
   run.seconds = timer.nsecsElapsed() / 1e9;
   run.ok = process.exitCode() == 0;
-  for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
+  const QByteArray errors = process.readAllStandardError();
+  for (const QString &line : QString::fromUtf8(errors).split('\n'))
     if (line.contains("Maximum resident set size")) run.peakKb = line.section(':', 1).trimmed().toLong();
-  if (!run.ok) std::fprintf(stderr, "overprint-cli failed\n");
+  if (output) *output = process.readAllStandardOutput();
+  if (!run.ok) std::fprintf(stderr, "overprint-cli failed: %s\n", errors.left(2000).constData());
   return run;
+}
+
+CliRun printRows(const QString &dataDir, const QString &id, const QString &csv, const QString &pdf) {
+  return runCli(dataDir, {"print", "--template", id, "--rows", csv, "--out", pdf});
 }
 
 double barePdfPagesPerSecond(const QString &path, int pages) {
@@ -82,39 +91,101 @@ double barePdfPagesPerSecond(const QString &path, int pages) {
   return pages / (timer.nsecsElapsed() / 1e9);
 }
 
-void fillHistory(Database &db, int rows) {
-  const QString text = QStringLiteral("AAAA");
+// Rows as the program writes them: a real record in its stored form.
+void fillHistory(Database &db, int rows, const QString &printData) {
   auto insert = db.NewStatement(
       "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip, OPID, OPNAME, CreateDate) "
-      "values (:ID, :Inner, :Title, :Data, 0, -99, 'admin', :Created)");
+      "values (:ID, :Inner, :Title, :Data, 1, -99, 'admin', :Created)");
   const QDateTime now = QDateTime::currentDateTime();
   for (int i = 0; i < rows; ++i) {
     insert->bind("ID", i + 1);
     insert->bind("Inner", QString::number(i + 1));
     insert->bind("Title", i % 10 == 0 ? QStringLiteral("快递单%1").arg(i) : QStringLiteral("发货单%1").arg(i));
-    insert->bind("Data", text);
+    insert->bindBlobText("Data", printData);
     insert->bind("Created", now.addSecs(-60LL * i));  // about 70 days of prints
     insert->execute();
   }
   db.commit();
 }
 
+// Every logged row must decode to a record; counts those that do not.
+void checkLoggedRecords(const QString &databasePath) {
+  auto db = OpenDatabase(databasePath);
+  PrintHistoryStore store(*db);
+  int unreadable = 0;
+  const QVector<HistoryRow> rows = store.list();
+  for (const HistoryRow &row : rows)
+    if (!store.readRecord(row.innerid)) ++unreadable;
+  std::printf("history rows logged by the runs: %d, unreadable: %d\n", int(rows.size()), unreadable);
+}
+
+QString waybillId(const QString &dataDir) {
+  QByteArray listing;
+  runCli(dataDir, {"list"}, &listing);
+  for (const QString &line : QString::fromUtf8(listing).split('\n'))
+    if (line.contains(QStringLiteral("快递单"))) return line.section(QRegularExpression("\\s+"), 0, 0);
+  return {};
+}
+
+// Prints copies of the courier waybill sample with its recipient filled in; returns one stored history text.
+QString waybillHistory(const QString &dataDir, const QString &pdf) {
+  const QString id = waybillId(dataDir);
+  if (id.isEmpty()) {
+    std::printf("waybill sample: not in the catalogue\n");
+    return {};
+  }
+  auto db = OpenDatabase(dataDir + "/db/QEL_DATA3.FDB");
+  db->execute("delete from PP_PrintHistory");
+  db->commit();
+  db.reset();
+  const QStringList values{"Edit1=李四",     "Edit2=示例电子科技有限公司", "Edit3=北京市海淀区中关村大街27号",
+                           "Edit4=北京",     "Edit5=010-87654321",         "Edit6=手机一台",
+                           "Edit7=易碎 轻放"};
+  QStringList arguments{"print", "--template", id, "--out", pdf};
+  for (const QString &value : values) arguments << "--set" << value;
+  const int copies = 20;
+  for (int i = 0; i < copies; ++i)
+    if (!runCli(dataDir, arguments).ok) return {};
+  db = OpenDatabase(dataDir + "/db/QEL_DATA3.FDB");
+  PrintHistoryStore store(*db);
+  HistoryRepository repository(*db);
+  qint64 stored = 0;
+  QString sample;
+  const QVector<HistoryRow> rows = store.list();
+  for (const HistoryRow &row : rows) {
+    const auto text = repository.printData(row.innerid);
+    stored += text ? text->printData.toLatin1().size() : 0;
+    if (text) sample = text->printData;
+  }
+  const QByteArray record = DecodeHistoryText(sample, 1);
+  std::printf(
+      "waybill sample: %d copies, stored history %.0f bytes per copy (record %d bytes, %d as uncompressed "
+      "text)\n",
+      int(rows.size()), double(stored) / std::max<qsizetype>(1, rows.size()), int(record.size()),
+      int(base64::encode(record, base64::Slash::Keep).size()));
+  return sample;
+}
+
 void printFigures(const QTemporaryDir &dir, const QString &templateId) {
   std::printf("overprint-cli print, %d-field template, one PDF, every copy logged in the history\n", kFields);
   std::printf("%8s %12s %10s %12s\n", "rows", "seconds", "pages/s", "peak MB");
+  double tenThousandRate = 0;
   for (const int rows : {1000, 10000}) {
     const QString csv = dir.filePath(QStringLiteral("rows%1.csv").arg(rows));
     writeCsv(csv, rows);
     std::vector<CliRun> runs;
     const int repeats = rows <= 1000 ? 3 : 1;
-    for (int i = 0; i < repeats; ++i) runs.push_back(runCli(dir.path(), templateId, csv, dir.filePath("out.pdf")));
+    for (int i = 0; i < repeats; ++i) runs.push_back(printRows(dir.path(), templateId, csv, dir.filePath("out.pdf")));
     std::sort(runs.begin(), runs.end(), [](const CliRun &a, const CliRun &b) { return a.seconds < b.seconds; });
     const CliRun &median = runs[runs.size() / 2];
     std::printf("%8d %12.2f %10.0f %12.1f%s\n", rows, median.seconds, rows / median.seconds, median.peakKb / 1024.0,
                 median.ok ? "" : "  (failed)");
+    tenThousandRate = rows / median.seconds;
   }
-  std::printf("bare QPdfWriter loop, same strings: %.0f pages/s (10,000 pages)\n",
-              barePdfPagesPerSecond(dir.filePath("bare.pdf"), 10000));
+  const double bare = barePdfPagesPerSecond(dir.filePath("bare.pdf"), 10000);
+  std::printf("bare QPdfWriter loop, same strings: %.0f pages/s (10,000 pages)\n", bare);
+  std::printf("ratio print with history / bare loop (10,000 rows): %.2f\n", tenThousandRate / bare);
+  checkLoggedRecords(dir.filePath("db/QEL_DATA3.FDB"));
 }
 
 void measureViewer(PrintHistoryStore &store, const char *label) {
@@ -159,12 +230,16 @@ int main(int argc, char **argv) {
   // "history" as argument: only the history viewer figures.
   if (!app.arguments().contains(QStringLiteral("history"))) printFigures(dir, spec.innerId);
 
+  QString printData = waybillHistory(dir.path(), dir.filePath("waybill.pdf"));
+  if (printData.isEmpty()) printData = EncodeHistoryText(BuildPrintRecord(PrintHistoryInfo{}, EmptyPrintBlock()));
+  // "prints" as argument: no history viewer figures.
+  if (app.arguments().contains(QStringLiteral("prints"))) return 0;
   auto db = OpenDatabase(dir.filePath("db/QEL_DATA3.FDB"));
   db->execute("delete from PP_PrintHistory");
   db->commit();
   QElapsedTimer timer;
   timer.start();
-  fillHistory(*db, 100000);
+  fillHistory(*db, 100000, printData);
   std::printf("history: 100,000 rows inserted in %.1f s\n", timer.nsecsElapsed() / 1e9);
   PrintHistoryStore store(*db);
   measureViewer(store, "shipped schema");

@@ -77,7 +77,8 @@ std::optional<PrintTemplate> printTemplateOfPanel(FillInPanel &panel) {
 }
 
 PrintWiring::PrintWiring(TFrmMain &window, Database &db, FillInPanel &panel)
-    : QObject(&window), window_(window), db_(db), panel_(panel), history_(db) {
+    : QObject(&window), window_(window), db_(db), panel_(panel), history_(db), historyLog_(history_) {
+  historyLog_.setReporter([](const QString &message) { showError(message); });
   openPrinter_ = [this](int mode, PrinterChoice &choice) { return OpenPrinterForCopy(mode, choice, &window_); };
   notes_ = placeNotes(window);
   PrintHistoryStore *store = &history_;
@@ -125,14 +126,12 @@ PrintEnvironment PrintWiring::environment() {
     if (!SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), block, left, top, &error))
       notes->appendNote(error);
   };
-  PrintHistoryStore *store = &history_;
-  env.storeBackground = [store](const QString &key, const QString &imageText) {
-    QString error;
-    if (!store->storeBackground(key, imageText, &error)) showError(error);
-  };
-  env.saveHistory = [store](const QString &title, const QString &historyText) {
-    QString error;
-    if (!store->appendHistory(title, historyText, currentOperator(), &error)) showError(error);
+  HistoryLog *log = &historyLog_;
+  env.logCopy = [log](const PrintedCopy &copy, bool documentFinished) {
+    if (documentFinished)
+      log->copyFinished(copy);
+    else
+      log->copyDrawn(copy);
   };
   return env;
 }
@@ -177,6 +176,12 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   hooks.openDefaultPrinter = [this] { return openDefaultPrinter(); };
   hooks.askFromFirst = [this] { return AskPrintFromFirst(&window_); };
   hooks.pace = [this] { return PacePrint(&window_); };
+  hooks.documentEnded = [this](bool finished) {
+    if (finished)
+      historyLog_.documentFinished();
+    else
+      historyLog_.documentFailed();
+  };
   const QuickPrintResult result = QuickContinuousPrint(options, hooks);
   if (result.noPrinter) warn(QStringLiteral("未发现打印机!"));
   return result;

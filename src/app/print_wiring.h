@@ -68,6 +68,7 @@ class PrintWiring : public QObject {
   Database &db_;
   FillInPanel &panel_;
   PrintHistoryStore history_;
+  HistoryLog historyLog_;
   PrinterOpener openPrinter_;
   FillInNotes *notes_ = nullptr;
 };

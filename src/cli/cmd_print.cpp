@@ -129,8 +129,13 @@ int runPrint(const CommandContext &context) {
     }
 
     PrintHistoryStore history(*db);
+    HistoryLog historyLog(history);
     bool historyFailed = false;
-    bool cacheFailed = false;
+    bool historyReported = false;
+    historyLog.setReporter([&](const QString &message) {
+      printError(message);
+      historyReported = true;
+    });
     QByteArray lastBlock;
     int lastLeft = 0, lastTop = 0;
     PrintEnvironment env = commandEnvironment();
@@ -139,19 +144,9 @@ int runPrint(const CommandContext &context) {
       lastLeft = left;
       lastTop = top;
     };
-    env.storeBackground = [&](const QString &key, const QString &text) {
-      QString message;
-      if (!history.storeBackground(key, text, &message)) {
-        if (!cacheFailed) printError(message);
-        cacheFailed = true;
-      }
-    };
-    env.saveHistory = [&](const QString &title, const QString &text) {
-      QString message;
-      if (!history.appendHistory(title, text, currentOperator(), &message)) {
-        printError(message);
-        historyFailed = true;
-      }
+    // The copies go into one document: they count as printed once it has been finished.
+    env.logCopy = [&](const PrintedCopy &copy, bool) {
+      if (!historyLog.copyDrawn(copy)) historyFailed = true;
     };
 
     const bool useRows = !args.rowsFile.isEmpty();
@@ -181,14 +176,16 @@ int runPrint(const CommandContext &context) {
       SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), lastBlock, lastLeft, lastTop);
     if (!ended) {
       printError("打印失败: " + target->errorString());
+      historyLog.documentFailed();
       return 1;
     }
+    if (!historyLog.documentFinished()) historyFailed = true;
     if (!result.ok || historyFailed) {
       printError(QStringLiteral("打印中止: 已打印 %1 份").arg(result.copies));
       return 1;
     }
     printLine(QStringLiteral("已打印 %1 份, %2 页").arg(result.copies).arg(result.pages));
-    return cacheFailed ? 1 : 0;
+    return historyReported ? 1 : 0;
   } catch (const std::exception &e) {
     printError(QString::fromUtf8(e.what()));
     return 1;

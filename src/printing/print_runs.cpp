@@ -16,6 +16,12 @@ void callApply(const QuickPrintHooks &hooks, const PrintDataSet &rows) {
   if (hooks.applyRow) hooks.applyRow(rows);
 }
 
+// Ends a layout document; whether it was finished goes to the caller (the history counts its copies then).
+void endDocument(PrintTarget &printer, const QuickPrintHooks &hooks) {
+  const bool finished = printer.endDocument();
+  if (hooks.documentEnded) hooks.documentEnded(finished);
+}
+
 // One copy in a cell of the layout. A copy that raises an error counts as not printed but does not stop
 // the run; a false result does.
 enum class CellOutcome { Printed, Failed, Stop };
@@ -47,7 +53,7 @@ void layoutOverRows(const QuickPrintOptions &options, const QuickPrintHooks &hoo
       continue;
     }
     if (onSheet >= steps.copiesPerSheet()) {
-      printer.endDocument();
+      endDocument(printer, hooks);
       // Asked before the next sheet is begun, so stopping never feeds an empty sheet.
       if (!callPace(hooks)) {
         result.stopped = true;
@@ -70,7 +76,7 @@ void layoutOverRows(const QuickPrintOptions &options, const QuickPrintHooks &hoo
     ++onSheet;
     rows.next();
   }
-  if (printer.isPrinting()) printer.endDocument();
+  if (printer.isPrinting()) endDocument(printer, hooks);
 }
 
 void rowByRow(const QuickPrintOptions &options, const QuickPrintHooks &hooks, const TPrintJobParams &job,
@@ -120,7 +126,7 @@ void printOnce(const QuickPrintOptions &options, const QuickPrintHooks &hooks, c
     }
     if (outcome == CellOutcome::Printed) ++result.copies;
   }
-  if (job.Printer->isPrinting()) job.Printer->endDocument();
+  if (job.Printer->isPrinting()) endDocument(*job.Printer, hooks);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct QuickPrintHooks {
   std::function<bool()> pace;
   // Fills the template from the data set's current row before its copy is printed.
   std::function<void(const PrintDataSet &rows)> applyRow;
+  // A document of the layout mode has been ended: `finished` false when it could not be finished, so its
+  // copies never reached the printer.
+  std::function<void(bool finished)> documentEnded;
 };
 
 struct QuickPrintOptions {

@@ -1,6 +1,5 @@
 #include "printing/printonecopy.h"
 
-#include "core/base64.h"
 #include "core/ids.h"
 #include "printing/pageunits.h"
 #include "printing/printblock.h"
@@ -68,6 +67,20 @@ QByteArray blockOf(const std::vector<std::unique_ptr<PrintItem>> &items) {
   return block.isNull() ? EmptyPrintBlock() : block;
 }
 
+// The cache fingerprint of the background text. A batch prints the same picture on every copy: the last
+// fingerprint is remembered instead of hashing the whole picture again.
+QString backgroundKey(const QString &backgroundText) {
+  static QString lastText;
+  static QString lastKey;
+  const bool same = backgroundText.size() == lastText.size() &&
+                    (backgroundText.constData() == lastText.constData() || backgroundText == lastText);
+  if (!same || lastKey.isEmpty()) {
+    lastKey = md5Hex(backgroundText.toLatin1());
+    lastText = backgroundText;
+  }
+  return lastKey;
+}
+
 // Opens the printer of the job, or reports why there is none. `owned` receives a printer opened here.
 PrintTarget *jobPrinter(int mode, const TPrintJobParams &job, const PrintEnvironment &env,
                         std::unique_ptr<PrintTarget> &owned, bool &cancelled) {
@@ -89,6 +102,29 @@ PrintTarget *jobPrinter(int mode, const TPrintJobParams &job, const PrintEnviron
       return owned.get();
   }
   return nullptr;
+}
+
+// The copy as the history keeps it: the template's items headed by the background reference, unscaled,
+// with the scale factors and the origin it was printed at. Also left in `out.record`.
+PrintedCopy historyCopy(const PrintTemplate &tpl, const PrintEnvironment &env,
+                        const std::vector<std::unique_ptr<PrintItem>> &items, double bkX, double bkY,
+                        PrintCopyOutput &out) {
+  PrintedCopy copy;
+  copy.title = tpl.Title;
+  copy.backgroundKey = backgroundKey(tpl.BackgroundText);
+  copy.backgroundText = tpl.BackgroundText;
+  const PrintItem background = BackgroundItem(copy.backgroundKey, tpl.BackgroundSize, env.windowFont);
+  std::vector<const PrintItem *> recordItems{&background};
+  for (const auto &item : items) recordItems.push_back(item.get());
+  PrintHistoryInfo info;
+  info.Title = tpl.Title;
+  info.BkX = static_cast<float>(bkX);
+  info.BkY = static_cast<float>(bkY);
+  info.OffSetx = static_cast<qint16>(static_cast<quint16>(out.originX));
+  info.OffSety = static_cast<qint16>(static_cast<quint16>(out.originY));
+  out.record = BuildPrintRecord(info, BuildPrintBlock(recordItems));
+  copy.record = out.record;
+  return copy;
 }
 
 bool printCopy(const TPrintJobParams &job, const PrintTemplate &tpl, const PrintEnvironment &env, PrintTarget &printer,
@@ -124,24 +160,8 @@ bool printCopy(const TPrintJobParams &job, const PrintTemplate &tpl, const Print
   if (env.saveLastPrintInfo) optionalStep([&] { env.saveLastPrintInfo(out.scaledBlock, origin.left, origin.top); });
   if (job.OwnDocument && !printer.endDocument()) throw std::runtime_error(printer.errorString().toStdString());
 
-  const QString key = md5Hex(tpl.BackgroundText.toLatin1());
-  if (env.storeBackground && !tpl.BackgroundText.isEmpty())
-    optionalStep([&] { env.storeBackground(key, tpl.BackgroundText); });
-
-  const PrintItem background = BackgroundItem(key, tpl.BackgroundSize, env.windowFont);
-  std::vector<const PrintItem *> recordItems{&background};
-  for (const auto &item : items) recordItems.push_back(item.get());
-  PrintHistoryInfo info;
-  info.Title = tpl.Title;
-  info.BkX = static_cast<float>(bkX);
-  info.BkY = static_cast<float>(bkY);
-  info.OffSetx = static_cast<qint16>(static_cast<quint16>(out.originX));
-  info.OffSety = static_cast<qint16>(static_cast<quint16>(out.originY));
-  out.record = BuildPrintRecord(info, BuildPrintBlock(recordItems));
-  if (env.saveHistory) {
-    const QString text = QString::fromLatin1(base64::encode(out.record, base64::Slash::Keep));
-    optionalStep([&] { env.saveHistory(tpl.Title, text); });
-  }
+  const PrintedCopy copy = historyCopy(tpl, env, items, bkX, bkY, out);
+  if (env.logCopy) optionalStep([&] { env.logCopy(copy, job.OwnDocument); });
   return true;
 }
 

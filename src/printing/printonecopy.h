@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/printitem.h"
+#include "printing/history_log.h"
 #include "printing/printitemsource.h"
 #include "printing/printtarget.h"
 
@@ -64,10 +65,9 @@ struct PrintEnvironment {
   // A line for the main window's message area.
   std::function<void(const QString &line)> appendNotice;
   std::function<void(const QByteArray &scaledBlock, int left, int top)> saveLastPrintInfo;
-  // Stores the background picture text under its key unless the cache has it.
-  std::function<void(const QString &key, const QString &imageText)> storeBackground;
-  // Logs the print: the record as base64 text (CR LF every 76 characters), uncompressed.
-  std::function<void(const QString &title, const QString &historyText)> saveHistory;
+  // Logs the printed copy in the history. `documentFinished` is true when the copy was a document of its
+  // own, already finished here; false when it waits in the caller's open document.
+  std::function<void(const PrintedCopy &copy, bool documentFinished)> logCopy;
   // Moves the data grid to its next row (OwnDocument jobs, after a successful print).
   std::function<void()> advanceDataGrid;
 };

@@ -3,8 +3,11 @@
 #include "core/ids.h"
 #include "core/messagesink.h"
 #include "printing/current_operator.h"
+#include "printing/history_log.h"
 #include "printing/history_store.h"
 #include "printing/history_view_dialog.h"
+#include "printing/print_dataset.h"
+#include "printing/print_runs.h"
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
 #include "storage/tests/testdatabase.h"
@@ -31,7 +34,7 @@ class RecordingSink : public MessageSink {
   QList<bool> answers;
 };
 
-QString historyText(const QString &title, qint16 offsetX = -10) {
+QByteArray historyRecord(const QString &title, qint16 offsetX = -10) {
   PrintItem item;
   item.FontName = QStringLiteral("Arial");
   item.FontSize = 12;
@@ -42,7 +45,12 @@ QString historyText(const QString &title, qint16 offsetX = -10) {
   info.Title = title;
   info.BkX = info.BkY = 1;
   info.OffSetx = offsetX;
-  return QString::fromLatin1(base64::encode(BuildPrintRecord(info, BuildPrintBlock({&item})), base64::Slash::Keep));
+  return BuildPrintRecord(info, BuildPrintBlock({&item}));
+}
+
+// The uncompressed form older versions and other programs write (isGZip 0).
+QString historyText(const QString &title) {
+  return QString::fromLatin1(base64::encode(historyRecord(title), base64::Slash::Keep));
 }
 
 int count(Database &db, const QString &sql) {
@@ -50,6 +58,36 @@ int count(Database &db, const QString &sql) {
   q->open();
   return q->next() ? q->toInt(q->fieldNames().first()) : -1;
 }
+
+PrintedCopy printedCopy(int n) {
+  PrintedCopy copy;
+  copy.title = QStringLiteral("快递单");
+  copy.backgroundText = toStorageText("picture bytes");
+  copy.backgroundKey = md5Hex(copy.backgroundText.toLatin1());
+  copy.record = historyRecord(QString::number(n));
+  return copy;
+}
+
+// A printer whose document `failing` (counted from 1) cannot be finished.
+class SheetTarget : public PrintTarget {
+ public:
+  explicit SheetTarget(int failing) : failing_(failing), image_({100, 100}, 300, 300) {}
+  bool beginDocument(const QString &title) override {
+    ++documents;
+    return image_.beginDocument(title);
+  }
+  bool newPage() override { return image_.newPage(); }
+  bool endDocument() override { return image_.endDocument() && documents != failing_; }
+  bool isPrinting() const override { return image_.isPrinting(); }
+  QPainter *painter() override { return image_.painter(); }
+  int dpiX() const override { return 300; }
+  int dpiY() const override { return 300; }
+  int documents = 0;
+
+ private:
+  int failing_;
+  ImageTarget image_;
+};
 
 }  // namespace
 
@@ -69,16 +107,16 @@ class TestHistoryStore : public QObject {
     TestDatabase t;
     PrintHistoryStore store(*t.db);
     const QString background = toStorageText("same picture bytes");
-    QVERIFY(store.logPrint(background, historyText("A"), QStringLiteral("快递单"), currentOperator()));
-    QVERIFY(store.logPrint(background, historyText("A"), QStringLiteral("快递单"), currentOperator()));
-    QVERIFY(store.logPrint(background, historyText("B"), QStringLiteral("发货单"), currentOperator()));
+    QVERIFY(store.logPrint(background, historyRecord("A"), QStringLiteral("快递单"), currentOperator()));
+    QVERIFY(store.logPrint(background, historyRecord("A"), QStringLiteral("快递单"), currentOperator()));
+    QVERIFY(store.logPrint(background, historyRecord("B"), QStringLiteral("发货单"), currentOperator()));
     QCOMPARE(count(*t.db, "select count(*) from PP_PrintDataChache"), 1);
     QCOMPARE(count(*t.db, "select count(*) from PP_PrintHistory"), 3);
     const auto rows = store.list();
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.first().opId, -99);
     QCOMPARE(rows.first().opName, QStringLiteral("admin"));
-    QCOMPARE(rows.first().isGZip, 0);
+    QCOMPARE(rows.first().isGZip, 1);
     const QString key = md5Hex(background.toLatin1());
     QCOMPARE(store.cacheLookup(key), background);
     QCOMPARE(store.cacheLookup(QStringLiteral("00000000000000000000000000000000")), QString());
@@ -93,11 +131,103 @@ class TestHistoryStore : public QObject {
     TestDatabase t;
     PrintHistoryStore store(*t.db);
     QString error;
-    QVERIFY(!store.appendHistory(QString(300, QLatin1Char('x')), historyText("A"), currentOperator(), &error));
+    QVERIFY(!store.appendRecord(QString(300, QLatin1Char('x')), historyRecord("A"), currentOperator(), &error));
     QVERIFY2(error.startsWith(QStringLiteral("保存打印历史纪录失败:!\r\ninsert into PP_PrintHistory")),
              qPrintable(error));
     QCOMPARE(count(*t.db, "select count(*) from PP_PrintHistory"), 0);
-    QVERIFY(store.appendHistory(QStringLiteral("ok"), historyText("A"), currentOperator(), &error));
+    QVERIFY(store.appendRecord(QStringLiteral("ok"), historyRecord("A"), currentOperator(), &error));
+  }
+
+  // Records are written compressed: the storage text form of their zlib stream, isGZip 1.
+  void writtenCompressed() {
+    TestDatabase t;
+    PrintHistoryStore store(*t.db);
+    const QByteArray record = historyRecord(QStringLiteral("压缩"));
+    QVERIFY(store.appendRecord(QStringLiteral("T"), record, currentOperator()));
+    auto q = t.db->NewStatement("select PrintData, isGZip from PP_PrintHistory");
+    q->open();
+    QVERIFY(q->next());
+    QCOMPARE(q->toInt("isGZip"), 1);
+    const QString text = q->text("PrintData");
+    QVERIFY(!text.contains(QLatin1Char('/')));
+    QCOMPARE(zlibDecompress(fromStorageText(text)), record);
+    QCOMPARE(text, toStorageText(zlibCompress(record)));
+    q->close();
+    const auto read = store.readRecord(store.list().value(0).innerid);
+    QVERIFY(read);
+    QCOMPARE(read->info.Title, QStringLiteral("压缩"));
+  }
+
+  // The copies of a document count once it has been finished; a document that could not be finished logs
+  // none of them and says how many. Copies past the write threshold go into the open transaction, not into
+  // a commit.
+  void documentLog_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<int>("logged");
+    QTest::newRow("finished") << 3 << true << 3;
+    QTest::newRow("not finished") << 3 << false << 0;
+    QTest::newRow("past the write threshold, finished") << 1201 << true << 1201;
+    QTest::newRow("past the write threshold, not finished") << 1201 << false << 0;
+  }
+  void documentLog() {
+    QFETCH(int, copies);
+    QFETCH(bool, finished);
+    QFETCH(int, logged);
+    TestDatabase t;
+    PrintHistoryStore store(*t.db);
+    HistoryLog log(store);
+    QStringList reported;
+    log.setReporter([&](const QString &message) { reported << message; });
+    for (int n = 0; n < copies; ++n) QVERIFY(log.copyDrawn(printedCopy(n)));
+    QCOMPARE(log.copiesInDocument(), copies);
+    if (copies > HistoryLog::kWriteEveryCopies) {
+      // What was written before the end is not committed: a rollback takes it away.
+      QVERIFY(t.db->inTransaction());
+      QVERIFY(store.countAll() > 0);
+    }
+    if (finished) {
+      QVERIFY(log.documentFinished());
+      QCOMPARE(reported, QStringList());
+    } else {
+      QCOMPARE(log.documentFailed(), copies);
+      QCOMPARE(reported, QStringList{QStringLiteral("打印文档未能完成, 其中的 %1 份未记入打印历史").arg(copies)});
+    }
+    t.db->rollback();
+    QCOMPARE(store.countAll(), logged);
+    QCOMPARE(count(*t.db, "select count(*) from PP_PrintDataChache"), logged ? 1 : 0);
+    QCOMPARE(log.copiesLogged(), logged);
+  }
+
+  // Layout mode: each sheet is a document of its own; a sheet that could not be finished logs none of its
+  // copies, the others keep theirs.
+  void layoutSheetsLoggedPerDocument() {
+    TestDatabase t;
+    PrintHistoryStore store(*t.db);
+    HistoryLog log(store);
+    QStringList reported;
+    log.setReporter([&](const QString &message) { reported << message; });
+    QList<QStringList> data;
+    for (int r = 0; r < 5; ++r) data << QStringList{QString::number(r)};
+    MemoryDataSet rows({QStringLiteral("name")}, data);
+    QuickPrintOptions options;
+    options.layout = {true, 2, 10, 1, 10};
+    options.autoPrint = true;
+    options.rows = &rows;
+    int copy = 0;
+    QuickPrintHooks hooks;
+    hooks.openDefaultPrinter = [] { return std::make_unique<SheetTarget>(2); };
+    hooks.printCopy = [&](const TPrintJobParams &job) {
+      log.copyDrawn(printedCopy(copy++));
+      return !job.OwnDocument;
+    };
+    hooks.documentEnded = [&](bool finished) { finished ? log.documentFinished() : log.documentFailed(); };
+    const QuickPrintResult result = QuickContinuousPrint(options, hooks);
+    QCOMPARE(result.sheets, 3);
+    QCOMPARE(result.copies, 5);
+    t.db->rollback();
+    QCOMPARE(store.countAll(), 3);  // sheets 1 and 3
+    QCOMPARE(reported, QStringList{QStringLiteral("打印文档未能完成, 其中的 2 份未记入打印历史")});
   }
 
   void decoding_data() {
@@ -190,7 +320,7 @@ class TestHistoryStore : public QObject {
     TestDatabase t;
     PrintHistoryStore store(*t.db);
     for (const char *title : {"一", "二", "三"})
-      QVERIFY(store.appendHistory(QString::fromUtf8(title), historyText(QString::fromUtf8(title)), currentOperator()));
+      QVERIFY(store.appendRecord(QString::fromUtf8(title), historyRecord(QString::fromUtf8(title)), currentOperator()));
     TFrmHistoryView view(store);
     QCOMPARE(view.model()->rowCount(), 3);
     QVERIFY(view.currentRecord());
@@ -236,15 +366,9 @@ class TestHistoryStore : public QObject {
   // The batch command prints one page per CSV row into one PDF and logs every copy.
   void cliPrintsRowsAndLogs() {
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("db"));
-    QVERIFY(QFile::copy(OP_STAGE_DIR "/default/db/QEL_DATA3.FDB", dir.filePath("db/QEL_DATA3.FDB")));
-    QFile::setPermissions(dir.filePath("db/QEL_DATA3.FDB"), QFile::ReadOwner | QFile::WriteOwner);
     StoredTemplateSpec spec;
     spec.helpTexts = {QStringLiteral("收件人"), QString()};
-    {
-      auto db = OpenDatabase(dir.filePath("db/QEL_DATA3.FDB"));
-      storeTemplate(*db, spec, OP_SOURCE_DIR "/resources/qel.xml");
-    }
+    prepareDataFolder(dir, spec);
     QFile csv(dir.filePath("rows.csv"));
     QVERIFY(csv.open(QIODevice::WriteOnly));
     csv.write("收件人,edit2,BoPrint\n张三,a,1\n李四,b,0\n王五,c,1\n");
@@ -271,6 +395,46 @@ class TestHistoryStore : public QObject {
     PrintHistoryStore store(*db);
     QCOMPARE(store.countAll(), 2);
     QCOMPARE(count(*db, "select count(*) from PP_PrintDataChache"), 1);
+    for (const HistoryRow &row : store.list()) {
+      QCOMPARE(row.isGZip, 1);  // written compressed
+      QVERIFY(store.readRecord(row.innerid));
+    }
+  }
+
+  // A batch killed before its document is finished leaves an unreadable PDF: the history holds none of
+  // its copies.
+  void cliKilledMidRunLogsNothing() {
+    QTemporaryDir dir;
+    StoredTemplateSpec spec;
+    spec.helpTexts = {QStringLiteral("收件人")};
+    prepareDataFolder(dir, spec);
+    QFile csv(dir.filePath("rows.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("收件人\n");
+    for (int r = 0; r < 20000; ++r) csv.write(QByteArray("张三") + QByteArray::number(r) + '\n');
+    csv.close();
+    QProcess process;
+    process.setReadChannel(QProcess::StandardError);
+    process.start(OP_STAGE_DIR "/overprint-cli", {"--data-dir", dir.path(), "print", "--template", spec.innerId,
+                                                  "--rows", csv.fileName(), "--out", dir.filePath("out.pdf")});
+    QByteArray progress;
+    while (!progress.contains("已打印 1000/20000") && process.waitForReadyRead(60000))
+      progress += process.readAllStandardError();
+    QVERIFY2(progress.contains("已打印 1000/20000"), progress.constData());
+    process.kill();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    auto db = OpenDatabase(dir.filePath("db/QEL_DATA3.FDB"));
+    QCOMPARE(PrintHistoryStore(*db).countAll(), 0);
+  }
+
+ private:
+  static void prepareDataFolder(const QTemporaryDir &dir, const StoredTemplateSpec &spec) {
+    QDir().mkpath(dir.filePath("db"));
+    QVERIFY(QFile::copy(OP_STAGE_DIR "/default/db/QEL_DATA3.FDB", dir.filePath("db/QEL_DATA3.FDB")));
+    QFile::setPermissions(dir.filePath("db/QEL_DATA3.FDB"), QFile::ReadOwner | QFile::WriteOwner);
+    auto db = OpenDatabase(dir.filePath("db/QEL_DATA3.FDB"));
+    storeTemplate(*db, spec, OP_SOURCE_DIR "/resources/qel.xml");
   }
 };
 

@@ -1,4 +1,3 @@
-#include "core/base64.h"
 #include "core/ids.h"
 #include "inkbox.h"
 #include "printing/printblock.h"
@@ -47,8 +46,9 @@ struct Run {
   QStringList notices;
   QList<int> lastInfo;
   QString historyTitle;
-  QString historyText;
+  QByteArray historyRecord;
   QString storedKey;
+  QList<bool> documentFinished;
   int advanced = 0;
   PrinterChoice choice = PrinterChoice::Chosen;
   PrintTarget *printer = nullptr;
@@ -64,10 +64,11 @@ struct Run {
     env.showMessage = [this](const QString &, const QString &text, bool) { messages << text; };
     env.appendNotice = [this](const QString &line) { notices << line; };
     env.saveLastPrintInfo = [this](const QByteArray &, int left, int top) { lastInfo = {left, top}; };
-    env.storeBackground = [this](const QString &key, const QString &) { storedKey = key; };
-    env.saveHistory = [this](const QString &title, const QString &text) {
-      historyTitle = title;
-      historyText = text;
+    env.logCopy = [this](const PrintedCopy &copy, bool finished) {
+      storedKey = copy.backgroundKey;
+      historyTitle = copy.title;
+      historyRecord = copy.record;
+      documentFinished << finished;
     };
     env.advanceDataGrid = [this] { ++advanced; };
     return env;
@@ -117,7 +118,7 @@ class TestPrintOneCopy : public QObject {
     tpl.RealWidth = realWidth;
     QCOMPARE(PrintOneCopy(0, TPrintJobParams{}, hasTemplate ? &tpl : nullptr, run.environment()), result);
     QCOMPARE(run.messages, message.isEmpty() ? QStringList() : QStringList{message});
-    QVERIFY(run.historyText.isEmpty());
+    QVERIFY(run.historyRecord.isEmpty());
     QCOMPARE(run.advanced, 0);
   }
 
@@ -152,7 +153,8 @@ class TestPrintOneCopy : public QObject {
     const QString key = md5Hex(tpl.BackgroundText.toLatin1());
     QCOMPARE(run.storedKey, key);
     QCOMPARE(run.historyTitle, tpl.Title);
-    QCOMPARE(base64::decode(run.historyText.toLatin1(), base64::Slash::Keep), out.record);
+    QCOMPARE(run.historyRecord, out.record);
+    QCOMPARE(run.documentFinished, QList<bool>{true});  // its own document, ended before it is logged
     const auto record = ReadPrintRecord(out.record);
     QVERIFY(record);
     QCOMPARE(record->info.Title, tpl.Title);
@@ -205,7 +207,8 @@ class TestPrintOneCopy : public QObject {
     job.CellOffsetY = cellY;
     PrintCopyOutput out;
     QVERIFY(PrintOneCopy(1, job, &tpl, run.environment(), &out));
-    QVERIFY(page.isPrinting());  // the caller ends its document
+    QVERIFY(page.isPrinting());                          // the caller ends its document
+    QCOMPARE(run.documentFinished, QList<bool>{false});  // logged as waiting for the caller's document
     page.endDocument();
     QCOMPARE(out.originX, cellX);
     QCOMPARE(run.lastInfo, (QList<int>{0, 0}));  // without the cell offsets
@@ -236,7 +239,7 @@ class TestPrintOneCopy : public QObject {
     QCOMPARE(run.messages.size(), 1);
     QVERIFY(run.messages[0].startsWith("打印失败!\r\n打印失败:\r\n"));
     QCOMPARE(run.advanced, 0);
-    QVERIFY(run.historyText.isEmpty());
+    QVERIFY(run.historyRecord.isEmpty());
   }
 };
 

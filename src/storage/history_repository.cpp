@@ -1,0 +1,164 @@
+#include "storage/history_repository.h"
+
+#include "storage/database.h"
+
+#include <QStringList>
+
+namespace op {
+
+namespace {
+
+const QString kListColumns = QStringLiteral(
+    "SELECT 0 as \"BoPrint\", PP_PrintHistory.id, PP_PrintHistory.innerid, PP_PrintHistory.title, "
+    "PP_PrintHistory.isGZip, PP_PrintHistory.OpID, PP_PrintHistory.OPName, PP_PrintHistory.CreateDate "
+    "FROM PP_PrintHistory");
+
+HistoryRow rowOf(const Statement &query) {
+  HistoryRow row;
+  row.id = query.toInt(QStringLiteral("id"));
+  row.innerid = query.text(QStringLiteral("innerid"));
+  row.title = query.text(QStringLiteral("title"));
+  row.isGZip = query.toInt(QStringLiteral("isGZip"));
+  row.opId = query.toInt(QStringLiteral("OpID"));
+  row.opName = query.text(QStringLiteral("OPName"));
+  row.createDate = query.toDateTime(QStringLiteral("CreateDate"));
+  return row;
+}
+
+}  // namespace
+
+QString HistoryFilter::conditions(QVariantMap &parameters) const {
+  QStringList parts;
+  if (byTitle) {
+    parts << QStringLiteral("PP_PrintHistory.title like :Title");
+    parameters.insert(QStringLiteral("Title"), QStringLiteral("%") + title + QStringLiteral("%"));
+  }
+  if (byDate) {
+    parts << QStringLiteral("PP_PrintHistory.CreateDate >= :DateFrom and PP_PrintHistory.CreateDate < :DateTo");
+    parameters.insert(QStringLiteral("DateFrom"), QDateTime(from, QTime(0, 0)));
+    parameters.insert(QStringLiteral("DateTo"), QDateTime(to.addDays(1), QTime(0, 0)));
+  }
+  if (byId) {
+    parts << QStringLiteral("PP_PrintHistory.id >= :IdFrom and PP_PrintHistory.id <= :IdTo");
+    parameters.insert(QStringLiteral("IdFrom"), idFrom);
+    parameters.insert(QStringLiteral("IdTo"), idTo);
+  }
+  if (parts.isEmpty()) return {};
+  return QStringLiteral(" where ") + parts.join(QStringLiteral(" and ")) + QLatin1Char(' ');
+}
+
+HistoryRepository::HistoryRepository(Database &db) : db_(db) {}
+
+HistoryRepository::~HistoryRepository() = default;
+
+QString HistoryRepository::insertBackgroundSql() {
+  return QStringLiteral(
+      "insert into PP_PrintDataChache (ID, innerid, md5, ChacheData) "
+      "Values(GEN_ID(GEN_PP_PRINTDATACHACHE_ID, 1), :InnerID, :Md5, :Blob)");
+}
+
+QString HistoryRepository::insertHistorySql() {
+  return QStringLiteral(
+      "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip, OPID, OPNAME, CREATEDATE) "
+      "Values(Gen_Id(GEN_PP_PRINTHISTORY_ID, 1), :InnerID, :Title, :Blob, :IsGZip, :OPID, :OPNAME, "
+      "Current_timestamp)");
+}
+
+bool HistoryRepository::hasBackground(const QString &key) {
+  auto query = db_.NewStatement(QStringLiteral("select Md5 from PP_PrintDataChache where md5 = :Md5"));
+  query->bind(QStringLiteral("Md5"), key);
+  query->open();
+  return query->next();
+}
+
+std::optional<QString> HistoryRepository::background(const QString &key) {
+  auto query = db_.NewStatement(QStringLiteral("select ChacheData from PP_PrintDataChache where md5 = :Md5"));
+  query->bind(QStringLiteral("Md5"), key);
+  query->open();
+  if (!query->next()) return std::nullopt;
+  return query->text(QStringLiteral("ChacheData"));
+}
+
+void HistoryRepository::insertBackground(const QString &innerid, const QString &key, const QString &text) {
+  auto insert = db_.NewStatement();
+  db_.ExecWithText(*insert, insertBackgroundSql(), text, false, QStringLiteral("Blob"),
+                   {{QStringLiteral("InnerID"), innerid}, {QStringLiteral("Md5"), key}});
+}
+
+void HistoryRepository::insertHistory(const HistoryEntry &entry) {
+  if (!insertHistory_) insertHistory_ = db_.NewStatement(insertHistorySql());
+  Statement &insert = *insertHistory_;
+  insert.clearBindings();
+  insert.bind(QStringLiteral("InnerID"), entry.innerid);
+  insert.bind(QStringLiteral("Title"), entry.title);
+  insert.bindBlobText(QStringLiteral("Blob"), entry.printData);
+  insert.bind(QStringLiteral("IsGZip"), entry.isGZip);
+  insert.bind(QStringLiteral("OPID"), entry.opId);
+  insert.bind(QStringLiteral("OPNAME"), entry.opName);
+  try {
+    insert.execute();
+  } catch (...) {
+    insert.close();
+    throw;
+  }
+}
+
+QVector<HistoryRow> HistoryRepository::list(const HistoryFilter *filter, int offset, int limit) {
+  QVariantMap parameters;
+  QString sql = kListColumns;
+  if (filter) sql += filter->conditions(parameters);
+  sql += QStringLiteral(" order by PP_PrintHistory.CreateDate Descending");
+  if (limit > 0) {
+    sql += QStringLiteral(" rows :RowFrom to :RowTo");
+    parameters.insert(QStringLiteral("RowFrom"), qint64(offset) + 1);
+    parameters.insert(QStringLiteral("RowTo"), qint64(offset) + limit);
+  }
+  auto query = db_.NewStatement(sql);
+  query->bindValues(parameters);
+  query->open();
+  QVector<HistoryRow> rows;
+  while (query->next()) rows.push_back(rowOf(*query));
+  return rows;
+}
+
+std::optional<StoredHistoryText> HistoryRepository::printData(const QString &innerid) {
+  auto query =
+      db_.NewStatement(QStringLiteral("select PP_PrintHistory.PrintData, PP_PrintHistory.isGZip FROM PP_PrintHistory "
+                                      "where PP_PrintHistory.innerid = :InnerID"));
+  query->bind(QStringLiteral("InnerID"), innerid);
+  query->open();
+  if (!query->next()) return std::nullopt;
+  return StoredHistoryText{query->text(QStringLiteral("PrintData")), query->toInt(QStringLiteral("isGZip"))};
+}
+
+void HistoryRepository::deleteRow(const QString &innerid) {
+  db_.execute(QStringLiteral("delete from PP_PrintHistory where innerid = :InnerID"),
+              {{QStringLiteral("InnerID"), innerid}});
+}
+
+int HistoryRepository::deleteMatching(const HistoryFilter &filter) {
+  QVariantMap parameters;
+  const QString where = filter.conditions(parameters);
+  if (where.isEmpty()) return 0;
+  auto statement = db_.NewStatement(QStringLiteral("delete from PP_PrintHistory ") + where);
+  statement->bindValues(parameters);
+  statement->execute();
+  return int(statement->rowsAffected());
+}
+
+int HistoryRepository::countAll() {
+  auto query = db_.NewStatement(QStringLiteral("select count(*) as c1 from PP_PrintHistory"));
+  query->open();
+  return query->next() ? query->toInt(QStringLiteral("c1")) : 0;
+}
+
+int HistoryRepository::countMatching(const HistoryFilter &filter) {
+  QVariantMap parameters;
+  auto query =
+      db_.NewStatement(QStringLiteral("select count(*) as c2 from PP_PrintHistory ") + filter.conditions(parameters));
+  query->bindValues(parameters);
+  query->open();
+  return query->next() ? query->toInt(QStringLiteral("c2")) : 0;
+}
+
+}  // namespace op

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+namespace op {
+
+class Database;
+class Statement;
+
+// One line of the history list.
+struct HistoryRow {
+  int id = 0;
+  QString innerid;
+  QString title;
+  int isGZip = 0;
+  int opId = 0;
+  QString opName;
+  QDateTime createDate;
+};
+
+// The query items of the history viewer ("标题", "日期", "编号").
+struct HistoryFilter {
+  bool byTitle = false;
+  QString title;  // matched anywhere in the title
+  bool byDate = false;
+  QDate from;  // from 00:00 of this day
+  QDate to;    // up to, not including, 00:00 of the day after
+  bool byId = false;
+  int idFrom = 0;
+  int idTo = 0;
+
+  bool any() const { return byTitle || byDate || byId; }
+  // " where … and …" with named parameters; the values go into `parameters`. Empty without any item.
+  QString conditions(QVariantMap &parameters) const;
+};
+
+// A history row to append.
+struct HistoryEntry {
+  QString innerid;
+  QString title;
+  QString printData;  // the history text
+  int isGZip = 0;
+  int opId = 0;
+  QString opName;
+};
+
+// The stored text of a history row and how it is encoded.
+struct StoredHistoryText {
+  QString printData;
+  int isGZip = 0;
+};
+
+// The print history (PP_PrintHistory) and the background cache (PP_PrintDataChache). Values are bound
+// parameters. Nothing here commits: the caller decides when the rows it wrote count. Failures throw DbError.
+class HistoryRepository {
+ public:
+  explicit HistoryRepository(Database &db);
+  ~HistoryRepository();
+
+  static QString insertBackgroundSql();
+  static QString insertHistorySql();
+
+  bool hasBackground(const QString &key);
+  std::optional<QString> background(const QString &key);
+  void insertBackground(const QString &innerid, const QString &key, const QString &text);
+
+  // Appends a row stamped with the database's current time; the statement is prepared once and reused.
+  void insertHistory(const HistoryEntry &entry);
+
+  // Rows newest first, all of them or those matching the filter; with `limit` > 0 only `limit` rows from the
+  // 0-based position `offset`.
+  QVector<HistoryRow> list(const HistoryFilter *filter = nullptr, int offset = 0, int limit = 0);
+  std::optional<StoredHistoryText> printData(const QString &innerid);
+  void deleteRow(const QString &innerid);
+  int deleteMatching(const HistoryFilter &filter);  // never everything: 0 without a filter item
+  int countAll();
+  int countMatching(const HistoryFilter &filter);
+
+ private:
+  Database &db_;
+  std::unique_ptr<Statement> insertHistory_;
+};
+
+}  // namespace op
