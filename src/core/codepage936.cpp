@@ -12,23 +12,35 @@ bool isAscii(const QString &text) {
   return true;
 }
 
+// Opening a codec looks its name up in the converter tables; a print run converts every text of every copy,
+// so each thread keeps one encoder and one decoder. Stateless: no call sees what an earlier one left.
+QStringEncoder &gbkEncoder() {
+  thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+  return encoder;
+}
+
+QStringDecoder &gbkDecoder() {
+  thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+  return decoder;
+}
+
 }  // namespace
 
 QByteArray encode(const QString &text) {
   if (isAscii(text)) return text.toLatin1();
-  QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-  return encoder.encode(text);
+  return gbkEncoder().encode(text);
 }
 
 QString decode(const char *bytes, qsizetype length) {
   bool ascii = true;
   for (qsizetype i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
   if (ascii) return QString::fromLatin1(bytes, length);
-  QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
-  return decoder.decode(QByteArrayView(bytes, length));
+  return gbkDecoder().decode(QByteArrayView(bytes, length));
 }
 
-QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+QString decode(const QByteArray &bytes) {
+  return decode(bytes.constData(), bytes.size());
+}
 
 QByteArray encodeTruncated(const QString &text, qsizetype capacity) {
   QByteArray bytes = encode(text);
@@ -45,6 +57,8 @@ QByteArray encodeTruncated(const QString &text, qsizetype capacity) {
   return bytes;
 }
 
-qsizetype byteLength(const QString &text) { return encode(text).size(); }
+qsizetype byteLength(const QString &text) {
+  return encode(text).size();
+}
 
 }  // namespace op::cp936

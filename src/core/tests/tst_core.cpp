@@ -84,6 +84,14 @@ void TestCore::cp936TruncatesAtCharacterBoundary() {
 void TestCore::cp936ReplacesUnencodable() {
   const QString text = QString::fromUtf8("收货人😀A");
   QCOMPARE(cp936::decode(cp936::encode(text)), QString::fromUtf8("收货人?A"));
+  // Each call stands alone: a dangling lead byte or a replaced character leaves nothing for the next one.
+  const QByteArray shou = cp936::encode(QString::fromUtf8("收"));
+  cp936::decode(QByteArray("\xCA\xD5") + shou.left(1));
+  QCOMPARE(cp936::decode(shou), QString::fromUtf8("收"));
+  cp936::decode(QByteArray("A\xB0"));
+  QCOMPARE(cp936::decode(shou + "A"), QString::fromUtf8("收A"));
+  QCOMPARE(cp936::encode(QString::fromUtf8("😀收")), QByteArray("?") + shou);
+  QCOMPARE(cp936::encode(QString::fromUtf8("货")), cp936::encode(QString::fromUtf8("货")));
 }
 
 void TestCore::compressionRoundTripAndDamage() {

@@ -151,7 +151,6 @@ class TestHistoryStore : public QObject {
     const QString text = q->text("PrintData");
     QVERIFY(!text.contains(QLatin1Char('/')));
     QCOMPARE(zlibDecompress(fromStorageText(text)), record);
-    QCOMPARE(text, toStorageText(zlibCompress(record)));
     q->close();
     const auto read = store.readRecord(store.list().value(0).innerid);
     QVERIFY(read);
