@@ -1,6 +1,7 @@
 // overprint-cli print: one copy of a template, or one copy per CSV row, into a PDF file or onto a printer,
 // every copy logged in the print history like the print button logs it.
 #include "cli/command.h"
+#include "cli/output_path.h"
 #include "cli/template_loading.h"
 #include "core/base64.h"
 #include "core/globalsettings.h"
@@ -77,9 +78,56 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
   return true;
 }
 
+// Every column names a field (a BoPrint column chooses the rows to print) and every cell is a value of its
+// field, checked before the first copy; a file without data rows prints nothing.
+bool checkRows(CsvDataSet &rows, const FieldValues &fields, std::vector<const FieldInput *> &columnFields) {
+  const QStringList columns = rows.columnNames();
+  for (const QString &column : columns) {
+    const FieldInput *input = fields.find(column);
+    const bool choosesRows = column.trimmed().compare("BoPrint", Qt::CaseInsensitive) == 0 ||
+                             column.trimmed().compare("\"BoPrint\"", Qt::CaseInsensitive) == 0;
+    if (!input && !choosesRows) {
+      printError(QStringLiteral("数据文件的列 \"%1\" 不对应模板中的任何字段 (overprint-cli fields 列出可用的列名)")
+                     .arg(column));
+      return false;
+    }
+    columnFields.push_back(input);
+  }
+  if (rows.rowCount() == 0) {
+    printError(QStringLiteral("数据文件没有数据行, 没有打印"));
+    return false;
+  }
+  for (rows.first(); !rows.eof(); rows.next())
+    for (size_t c = 0; c < columnFields.size(); ++c) {
+      const QString value = rows.value(int(c));
+      if (!columnFields[c] || columnFields[c]->accepts(value)) continue;
+      printError(QStringLiteral("数据第 %1 行, 列 \"%2\": 值 \"%3\" 无效 (应为%4), 没有打印")
+                     .arg(rows.currentRow() + 1)
+                     .arg(columns[int(c)], value, columnFields[c]->textForm));
+      return false;
+    }
+  rows.first();
+  return true;
+}
+
+bool openRows(const QString &path, const FieldValues &fields, CsvDataSet &rows,
+              std::vector<const FieldInput *> &columnFields) {
+  QString error;
+  if (!rows.open(path, &error)) {
+    printError(error);
+    return false;
+  }
+  return checkRows(rows, fields, columnFields);
+}
+
 int runPrint(const CommandContext &context) {
   PrintArgs args;
   if (!parseArgs(context.args, args)) return 2;
+  QString refused;
+  if (!args.out.isEmpty() && !checkOutputPath(args.out, {"pdf"}, context.dataDir, {args.rowsFile}, &refused)) {
+    printError(refused);
+    return 2;
+  }
   try {
     preparePrinting();
 
@@ -89,29 +137,14 @@ int runPrint(const CommandContext &context) {
     LoadedTemplate loaded = loadTemplateFromDatabase(*db, args.templateId);
     TEditPanels *document = loaded.document.get();
     const QString &customData = loaded.customData;
-    FieldValues fields(*document);
-    for (const auto &[key, value] : args.values) {
-      const FieldSetter set = fields.find(key);
-      if (!set) {
-        printError("模板中没有字段: " + key);
-        return 1;
-      }
-      if (!set(value)) {
-        printError("字段 " + key + " 不接受这个值: " + value);
-        return 1;
-      }
-    }
+    const FieldValues fields(*document);
+    if (!applyValues(fields, args.values)) return 1;
 
     PrintTemplate tpl = printTemplateOf(*document, customData);
 
     CsvDataSet rows;
-    QString error;
-    if (!args.rowsFile.isEmpty() && !rows.open(args.rowsFile, &error)) {
-      printError(error);
-      return 1;
-    }
-    std::vector<FieldSetter> columnFields;
-    for (const QString &column : rows.columnNames()) columnFields.push_back(fields.find(column));
+    std::vector<const FieldInput *> columnFields;
+    if (!args.rowsFile.isEmpty() && !openRows(args.rowsFile, fields, rows, columnFields)) return 1;
 
     std::unique_ptr<PrintTarget> target;
     if (!args.out.isEmpty()) {
@@ -155,7 +188,7 @@ int runPrint(const CommandContext &context) {
     hooks.printCopy = [&](const TPrintJobParams &job) { return PrintOneCopy(1, job, &tpl, env) && !historyFailed; };
     hooks.applyRow = [&](const PrintDataSet &data) {
       for (size_t c = 0; c < columnFields.size(); ++c)
-        if (columnFields[c]) columnFields[c](data.value(int(c)));
+        if (columnFields[c]) columnFields[c]->apply(data.value(int(c)));
     };
     hooks.progress = [&](int copies) {
       if (total >= 1000 && copies % 500 == 0) std::fprintf(stderr, "已打印 %d/%d\n", copies, total);
@@ -171,6 +204,12 @@ int runPrint(const CommandContext &context) {
       return 1;
     }
     const DocumentRunResult result = PrintIntoDocument(*target, useRows ? &rows : nullptr, steps, hooks);
+    if (!result.ok || historyFailed) {
+      target->abortDocument();  // the file stays as it was before the run
+      historyLog.documentFailed();
+      printError(QStringLiteral("打印中止: 已打印 %1 份").arg(result.copies));
+      return 1;
+    }
     const bool ended = target->endDocument();
     if (!lastBlock.isNull())
       SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), lastBlock, lastLeft, lastTop);
@@ -179,8 +218,7 @@ int runPrint(const CommandContext &context) {
       historyLog.documentFailed();
       return 1;
     }
-    if (!historyLog.documentFinished()) historyFailed = true;
-    if (!result.ok || historyFailed) {
+    if (!historyLog.documentFinished()) {
       printError(QStringLiteral("打印中止: 已打印 %1 份").arg(result.copies));
       return 1;
     }

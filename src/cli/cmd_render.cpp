@@ -3,11 +3,13 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cmath>
 #include <exception>
 
 #include "cli/command.h"
+#include "cli/output_path.h"
 #include "cli/template_loading.h"
 #include "document/edit_panels.h"
 #include "document/interfaces.h"
@@ -28,7 +30,8 @@ struct RenderArgs {
 };
 
 bool parseSize(const QString &text, QSizeF &size) {
-  static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*[xX*]\\s*(\\d+(?:\\.\\d+)?)\\s*$"));
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*[xX*]\\s*(\\d+(?:\\.\\d+)?)\\s*$"));
   const auto match = pattern.match(text);
   if (!match.hasMatch()) return false;
   size = QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
@@ -72,11 +75,6 @@ bool parseArgs(const QStringList &args, RenderArgs &parsed) {
     printError("缺少 --template 或 --out");
     return false;
   }
-  const QString suffix = QFileInfo(parsed.out).suffix().toLower();
-  if (suffix != "pdf" && suffix != "png") {
-    printError("--out 只支持 .pdf 或 .png 文件");
-    return false;
-  }
   return true;
 }
 
@@ -95,9 +93,21 @@ std::unique_ptr<PrintTarget> openTarget(const RenderArgs &args, const QSizeF &pa
   return std::make_unique<ImageTarget>(pixels, args.dpi, args.dpi);
 }
 
+// Written beside the target and renamed when complete, so a failure leaves the old file as it was.
+bool savePng(const QImage &image, const QString &path) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
 int runRender(const CommandContext &context) {
   RenderArgs args;
   if (!parseArgs(context.args, args)) return 2;
+  QString refused;
+  const QStringList inputs{QFileInfo(args.templateRef).isFile() ? args.templateRef : QString()};
+  if (!checkOutputPath(args.out, {"pdf", "png"}, context.dataDir, inputs, &refused)) {
+    printError(refused);
+    return 2;
+  }
   try {
     preparePrinting();
     LoadedTemplate loaded;
@@ -109,22 +119,16 @@ int runRender(const CommandContext &context) {
       loadGlobalSettings(*db);
       loaded = loadTemplateFromDatabase(*db, args.templateRef);
     }
-    FieldValues fields(*loaded.document);
-    for (const auto &[key, value] : args.values) {
-      const FieldSetter set = fields.find(key);
-      if (!set) {
-        printError("模板中没有字段: " + key);
-        return 1;
-      }
-      if (!set(value)) {
-        printError("字段 " + key + " 不接受这个值: " + value);
-        return 1;
-      }
-    }
+    const FieldValues fields(*loaded.document);
+    if (!applyValues(fields, args.values)) return 1;
     PrintTemplate tpl = printTemplateOf(*loaded.document, loaded.customData);
     const QSizeF pageMm = pageSizeMm(args, tpl);
-    // A document file carries no paper size: print it unscaled at its design size.
-    if (tpl.RealWidth < 1 || tpl.RealHeight < 1) {
+    if (!args.paperMm.isEmpty()) {
+      // The paper given is the template's real size: the fields scale to it as they do to a stored one.
+      tpl.RealWidth = int(std::lround(args.paperMm.width()));
+      tpl.RealHeight = int(std::lround(args.paperMm.height()));
+    } else if (tpl.RealWidth < 1 || tpl.RealHeight < 1) {
+      // A document file carries no paper size: print it unscaled at its design size.
       tpl.RealWidth = int(std::lround(tpl.DesignWidth * 25.4 / 96.0));
       tpl.RealHeight = int(std::lround(tpl.DesignHeight * 25.4 / 96.0));
     }
@@ -137,14 +141,15 @@ int runRender(const CommandContext &context) {
     TPrintJobParams job;
     job.OwnDocument = false;
     job.Printer = target.get();
-    const bool printed = PrintOneCopy(1, job, &tpl, commandEnvironment());
-    const bool ended = target->endDocument();
-    if (!printed) return 1;
-    if (!ended) {
+    if (!PrintOneCopy(1, job, &tpl, commandEnvironment())) {
+      target->abortDocument();  // the file stays as it was before the run
+      return 1;
+    }
+    if (!target->endDocument()) {
       printError("输出失败: " + target->errorString());
       return 1;
     }
-    if (image && !image->image().save(args.out, "PNG")) {
+    if (image && !savePng(image->image(), args.out)) {
       printError("无法写入文件: " + args.out);
       return 1;
     }
@@ -156,8 +161,7 @@ int runRender(const CommandContext &context) {
 }
 
 const CommandRegistration registration(
-    "render",
-    "render --template ID|FILE [--set KEY=VALUE]... [--dpi N] [--paper WIDTHxHEIGHT] --out FILE.pdf|FILE.png",
+    "render", "render --template ID|FILE [--set KEY=VALUE]... [--dpi N] [--paper WIDTHxHEIGHT] --out FILE.pdf|FILE.png",
     runRender);
 
 }  // namespace

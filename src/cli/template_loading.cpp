@@ -3,13 +3,21 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <stdexcept>
 
 #include "barcode/barcode_print.h"
 #include "cli/command.h"
+#include "controls/checkbox.h"
+#include "controls/combobox.h"
+#include "controls/currency_amount.h"
+#include "controls/currency_edit.h"
 #include "controls/date_edit.h"
 #include "controls/field_kinds.h"
+#include "controls/image.h"
+#include "controls/radiobutton.h"
+#include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/codepage936.h"
 #include "core/currency.h"
@@ -96,52 +104,161 @@ LoadedTemplate loadTemplateFromFile(const QString &path) {
 
 namespace {
 
-FieldSetter setterOf(QelField &field, IQELDesign *design) {
-  if (auto *date = qobject_cast<TPCustomDateEdit *>(&field)) {
-    return [date](const QString &value) {
-      const QDate day = QDate::fromString(value.trimmed(), Qt::ISODate);
-      if (!day.isValid()) return false;
-      date->setDate(day);
-      return true;
-    };
-  }
+// Check boxes and radio buttons: 1/0, true/false, √ (ticked); empty unticks.
+std::optional<bool> tickOf(const QString &text) {
+  const QString t = text.trimmed().toLower();
+  if (t.isEmpty() || t == "0" || t == "false") return false;
+  if (t == "1" || t == "true" || t == QStringLiteral("√")) return true;
+  return std::nullopt;
+}
+
+bool isDate(const QString &text) {
+  return QDate::fromString(text.trimmed(), Qt::ISODate).isValid();
+}
+
+bool isAmount(const QString &text) {
+  return parseCurrency(text.trimmed()).has_value();
+}
+
+void inputOfDate(TPCustomDateEdit &date, FieldInput &input) {
+  input.textForm = QStringLiteral("日期 yyyy-MM-dd");
+  input.accepts = [](const QString &v) { return v.trimmed().isEmpty() || isDate(v); };
+  input.apply = [&date](const QString &v) {
+    if (!v.trimmed().isEmpty()) return date.setDate(QDate::fromString(v.trimmed(), Qt::ISODate));
+    for (int part : {TPCustomDateEdit::Year, TPCustomDateEdit::Month, TPCustomDateEdit::Day}) date.chooseItem(part, -1);
+  };
+}
+
+void inputOfMoney(TPCostomCurrencyEdit &money, FieldInput &input) {
+  input.textForm = QStringLiteral("金额 1234.56");
+  input.accepts = [](const QString &v) { return v.trimmed().isEmpty() || isAmount(v); };
+  input.apply = [&money](const QString &v) {
+    const std::optional<Currency> amount = parseCurrency(v.trimmed());
+    if (amount)
+      money.setAmount(MoneyAmount::fromCurrency(*amount));
+    else
+      money.clearText();
+  };
+}
+
+void inputOfBoxes(TPCustomZipCodeEdit &boxes, FieldInput &input) {
+  input.textForm = QStringLiteral("%1 位数字").arg(boxes.boxCount());
+  input.accepts = [&boxes](const QString &v) {
+    const QString t = v.trimmed();
+    if (t.size() > boxes.boxCount()) return false;
+    for (int i = 0; i < t.size(); ++i)
+      if (!TPCustomZipCodeEdit::boxAccepts(i, boxes.boxCount(), t[i])) return false;
+    return true;
+  };
+  input.apply = [&boxes](const QString &v) { boxes.setZipCodeStr(v.trimmed()); };
+}
+
+template <typename Box>
+void inputOfTick(Box &box, FieldInput &input) {
+  input.textForm = QStringLiteral("1/0/true/false/√");
+  input.accepts = [](const QString &v) { return tickOf(v).has_value(); };
+  input.apply = [&box](const QString &v) { box.setChecked(tickOf(v).value_or(false)); };
+}
+
+// A list box shows one of its entries; a list without entries (templates store none) takes any text.
+void inputOfList(TPCostomComboBox &list, FieldInput &input) {
+  input.textForm = QStringLiteral("列表项文字");
+  input.accepts = [&list](const QString &v) {
+    return v.isEmpty() || list.items().isEmpty() || list.items().contains(v);
+  };
+  input.apply = [&list](const QString &v) {
+    if (v.isEmpty()) return list.clearText();
+    if (!list.items().contains(v)) list.setItems(list.items() + QStringList{v});
+    list.setItemIndex(int(list.items().indexOf(v)));
+  };
+}
+
+void inputOfImage(TPCostomImage &image, FieldInput &input) {
+  input.textForm = QStringLiteral("图片文件路径");
+  input.accepts = [](const QString &v) { return v.isEmpty() || QImageReader(v).canRead(); };
+  input.apply = [&image](const QString &v) {
+    if (v.isEmpty() || !image.loadFile(v)) image.setImageData(QString());
+  };
+}
+
+void inputOfDesign(IQELDesign *design, FieldInput &input) {
   if (auto *runData = query<IQELRunData>(design)) {
-    return [runData](const QString &value) {
-      runData->SetRunValue(value);
-      return true;
+    input.textForm = QStringLiteral("文字");
+    input.accepts = [](const QString &) { return true; };
+    input.apply = [runData](const QString &v) { runData->SetRunValue(v); };
+  } else if (auto *number = query<IQELExprFloatValue>(design)) {
+    input.textForm = QStringLiteral("数值 1234.56");
+    input.accepts = [](const QString &v) { return v.trimmed().isEmpty() || isAmount(v); };
+    input.apply = [number](const QString &v) {
+      const std::optional<Currency> amount = parseCurrency(v.trimmed());
+      number->SetFloatValue(amount ? double(*amount) / kCurrencyScale : 0.0);
     };
   }
-  if (auto *number = query<IQELExprFloatValue>(design)) {
-    return [number](const QString &value) {
-      const std::optional<Currency> amount = parseCurrency(value.trimmed());
-      if (!amount) return false;
-      number->SetFloatValue(double(*amount) / kCurrencyScale);
-      return true;
-    };
+}
+
+void setInput(QelField &field, IQELDesign *design, FieldInput &input) {
+  if (auto *date = qobject_cast<TPCustomDateEdit *>(&field)) return inputOfDate(*date, input);
+  if (auto *money = qobject_cast<TPCostomCurrencyEdit *>(&field)) return inputOfMoney(*money, input);
+  if (auto *boxes = qobject_cast<TPCustomZipCodeEdit *>(&field)) return inputOfBoxes(*boxes, input);
+  if (auto *check = qobject_cast<TPCostomCheckBox *>(&field)) return inputOfTick(*check, input);
+  if (auto *radio = qobject_cast<TQELRadioButton *>(&field)) return inputOfTick(*radio, input);
+  if (auto *list = qobject_cast<TPCostomComboBox *>(&field)) return inputOfList(*list, input);
+  if (auto *image = qobject_cast<TPCostomImage *>(&field)) return inputOfImage(*image, input);
+  inputOfDesign(design, input);
+}
+
+FieldInput describe(QelField &field, IQELDesign *design) {
+  FieldInput input;
+  input.name = field.name().trimmed();
+  input.kind = field.className();
+  if (design) input.caption = design->GetHelpText();
+  if (auto *bind = query<IQELDataBind>(design)) {
+    input.helpText = bind->GetBindHelpText().trimmed();
+    if (bind->GetBindType() >= 0)
+      input.binding = QStringLiteral("%1:%2").arg(bind->GetBindType()).arg(bind->GetBindName());
   }
-  return {};
+  if (auto *store = query<IQELDBStore>(design)) input.role = store->GetDbStoreFlag();
+  setInput(field, design, input);
+  return input;
 }
 
 }  // namespace
 
 FieldValues::FieldValues(TEditPanels &document) {
   for (QObject *child : document.children()) {
-    auto *element = dynamic_cast<IQELElment *>(child);
     auto *field = qobject_cast<QelField *>(child);
-    if (!element || !field) continue;
-    IQELDesign *design = element->GetDesign();
-    FieldSetter setter = setterOf(*field, design);
-    if (!setter) continue;
-    if (auto *bind = query<IQELDataBind>(design); bind && !bind->GetBindHelpText().trimmed().isEmpty())
-      byHelpText_.insert(bind->GetBindHelpText().trimmed().toLower(), setter);
-    byName_.insert(field->name().trimmed().toLower(), setter);
-    byName_.insert(field->GetID().trimmed().toLower(), setter);
+    if (!field) continue;
+    auto *element = dynamic_cast<IQELElment *>(child);
+    IQELDesign *design = element ? element->GetDesign() : nullptr;
+    fields_.push_back(describe(*field, design));
+    const int index = int(fields_.size()) - 1;
+    if (!fields_.back().takesValues()) continue;
+    if (!fields_.back().helpText.isEmpty()) byHelpText_.insert(fields_.back().helpText.toLower(), index);
+    byName_.insert(fields_.back().name.toLower(), index);
+    if (element) byName_.insert(element->GetID().trimmed().toLower(), index);
   }
 }
 
-FieldSetter FieldValues::find(const QString &key) const {
+const FieldInput *FieldValues::find(const QString &key) const {
   const QString k = key.trimmed().toLower();
-  return byHelpText_.value(k, byName_.value(k));
+  const int index = byHelpText_.value(k, byName_.value(k, -1));
+  return index < 0 ? nullptr : &fields_[size_t(index)];
+}
+
+bool applyValues(const FieldValues &fields, const QList<QPair<QString, QString>> &values) {
+  for (const auto &[key, value] : values) {
+    const FieldInput *input = fields.find(key);
+    if (!input) {
+      printError("模板中没有字段: " + key);
+      return false;
+    }
+    if (!input->accepts(value)) {
+      printError(QStringLiteral("字段 %1 不接受这个值: %2 (应为%3)").arg(key, value, input->textForm));
+      return false;
+    }
+    input->apply(value);
+  }
+  return true;
 }
 
 PrintTemplate printTemplateOf(TEditPanels &document, const QString &customData) {

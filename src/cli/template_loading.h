@@ -2,8 +2,8 @@
 
 #include <QHash>
 
-#include <functional>
 #include <QString>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -36,21 +36,42 @@ LoadedTemplate loadTemplateFromDatabase(Database &db, const QString &innerId);
 // From a template document file (code page 936 or UTF-8 text).
 LoadedTemplate loadTemplateFromFile(const QString &path);
 
-// Puts a value given as text into a field; false when the text is not a value of the field.
-using FieldSetter = std::function<bool(const QString &value)>;
+// One field of a template as the commands see it, with what a value given as text does to it. An empty text
+// clears the field; `accepts` tells whether a text is a value of the field without changing it.
+struct FieldInput {
+  QString name;      // component name
+  QString kind;      // registered class name
+  QString caption;   // the kind's display name with the name's ordinal
+  QString helpText;  // the binding's help text
+  int role = -1;     // DbStoreFlag
+  QString binding;   // "type:name" of the binding, empty without one
+  QString textForm;  // what a value looks like; empty for a field that takes no value
+  std::function<bool(const QString &value)> accepts;
+  std::function<void(const QString &value)> apply;
 
-// The fields that take values, by their binding's help text, their component name or their identity:
-// text fields take any text, money fields a decimal amount, date fields a date written yyyy-MM-dd.
+  bool takesValues() const { return bool(apply); }
+  // The key a --set or a CSV header uses: the help text when there is one, else the name.
+  QString column() const { return helpText.isEmpty() ? name : helpText; }
+};
+
+// The fields of a template in panel order, found by their binding's help text, their component name or their
+// identity (trimmed, any case).
 class FieldValues {
  public:
   explicit FieldValues(TEditPanels &document);
-  // An empty function when no field answers to the key.
-  FieldSetter find(const QString &key) const;
+  const std::vector<FieldInput> &fields() const { return fields_; }
+  // The field that takes values under `key`; nullptr when none does.
+  const FieldInput *find(const QString &key) const;
 
  private:
-  QHash<QString, FieldSetter> byHelpText_;
-  QHash<QString, FieldSetter> byName_;
+  std::vector<FieldInput> fields_;
+  QHash<QString, int> byHelpText_;
+  QHash<QString, int> byName_;
 };
+
+// Applies KEY=VALUE pairs; false with a message naming the key and the value when a key matches no field or a
+// field refuses its value.
+bool applyValues(const FieldValues &fields, const QList<QPair<QString, QString>> &values);
 
 // The template as PrintOneCopy sees it; the fields' print data objects in panel order.
 PrintTemplate printTemplateOf(TEditPanels &document, const QString &customData);

@@ -39,26 +39,61 @@ QString MemoryDataSet::value(int column) const {
 
 namespace {
 
-// Reads one record from `file` starting at its position: up to a line break outside quotes. Returns the
-// bytes without the line break; `end` receives the position after it.
-QByteArray readRecord(QFile &file, bool &atEnd) {
-  QByteArray record;
+constexpr qsizetype kMaxRecordBytes = 1 << 20;
+
+struct RecordRead {
+  enum Problem { None, Unclosed, TooLong };
+  QByteArray bytes;  // without the final line break
+  bool atEnd = false;
+  int lineBreaks = 0;  // line breaks inside quoted fields
+  Problem problem = None;
+};
+
+// Reads one record from the file's position up to a line break outside quotes. As RFC 4180 reads it, a quote
+// opens a quoted field only at the start of a field; elsewhere it is an ordinary character.
+RecordRead readRecord(QFile &file) {
+  RecordRead read;
+  bool fieldStart = true;
   bool quoted = false;
-  atEnd = false;
   char c = 0;
   while (file.getChar(&c)) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && (c == '\n' || c == '\r')) {
-      if (c == '\r') {
-        char n = 0;
-        if (file.getChar(&n) && n != '\n') file.ungetChar(n);
-      }
-      return record;
+    if (read.bytes.size() >= kMaxRecordBytes) {
+      read.problem = RecordRead::TooLong;
+      return read;
     }
-    record.append(c);
+    if (quoted) {
+      if (c == '"') {
+        // A doubled quote stays inside the field; any other quote closes it.
+        char n = 0;
+        const bool more = file.getChar(&n);
+        if (more && n == '"') {
+          read.bytes.append(c);
+        } else {
+          if (more) file.ungetChar(n);
+          quoted = false;
+        }
+      } else if (c == '\n') {
+        ++read.lineBreaks;
+      }
+      read.bytes.append(c);
+      continue;
+    }
+    if (c == '\n' || c == '\r') {
+      char n = 0;
+      if (c == '\r' && file.getChar(&n) && n != '\n') file.ungetChar(n);
+      return read;
+    }
+    quoted = fieldStart && c == '"';
+    fieldStart = c == ',';
+    read.bytes.append(c);
   }
-  atEnd = true;
-  return record;
+  read.atEnd = true;
+  if (quoted) read.problem = RecordRead::Unclosed;
+  return read;
+}
+
+bool isUtf16(const QByteArray &start) {
+  return start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
 }
 
 }  // namespace
@@ -67,64 +102,80 @@ QStringList CsvDataSet::parseRecord(const QByteArray &record) {
   QStringList fields;
   QByteArray field;
   bool quoted = false;
+  bool fieldStart = true;
   for (qsizetype i = 0; i < record.size(); ++i) {
     const char c = record[i];
     if (quoted) {
-      if (c == '"') {
-        if (i + 1 < record.size() && record[i + 1] == '"') {
-          field.append('"');
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
+      if (c != '"') {
         field.append(c);
+      } else if (i + 1 < record.size() && record[i + 1] == '"') {
+        field.append('"');
+        ++i;
+      } else {
+        quoted = false;
       }
-    } else if (c == '"') {
+    } else if (c == '"' && fieldStart) {
       quoted = true;
+      fieldStart = false;
     } else if (c == ',') {
       fields << QString::fromUtf8(field);
       field.clear();
+      fieldStart = true;
     } else {
       field.append(c);
+      fieldStart = false;
     }
   }
   fields << QString::fromUtf8(field);
   return fields;
 }
 
+namespace {
+
+QString recordProblem(const QString &path, int line, RecordRead::Problem problem) {
+  if (problem == RecordRead::Unclosed) return QStringLiteral("数据文件 %1 第 %2 行: 引号没有闭合").arg(path).arg(line);
+  return QStringLiteral("数据文件 %1 第 %2 行: 一条记录超过 1 MiB").arg(path).arg(line);
+}
+
+}  // namespace
+
 bool CsvDataSet::open(const QString &path, QString *error) {
   file_.close();
   columns_.clear();
   rowStarts_.clear();
   file_.setFileName(path);
-  if (!file_.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("无法打开数据文件 %1: %2").arg(path, file_.errorString());
-    return false;
-  }
-  if (file_.peek(3) == QByteArray("\xEF\xBB\xBF")) file_.seek(3);
-  bool atEnd = false;
-  const QByteArray header = readRecord(file_, atEnd);
-  if (header.trimmed().isEmpty()) {
-    if (error) *error = QStringLiteral("数据文件没有标题行: %1").arg(path);
+  const auto fail = [&](const QString &message) {
+    if (error) *error = message;
     file_.close();
+    rowStarts_.clear();
     return false;
-  }
-  columns_ = parseRecord(header);
+  };
+  if (!file_.open(QIODevice::ReadOnly))
+    return fail(QStringLiteral("无法打开数据文件 %1: %2").arg(path, file_.errorString()));
+  if (isUtf16(file_.peek(2)))
+    return fail(QStringLiteral("数据文件 %1 是 UTF-16 编码, 请另存为 UTF-8 编码的 CSV 文件").arg(path));
+  if (file_.peek(3) == QByteArray("\xEF\xBB\xBF")) file_.seek(3);
+  RecordRead header = readRecord(file_);
+  if (header.problem != RecordRead::None) return fail(recordProblem(path, 1, header.problem));
+  if (header.bytes.trimmed().isEmpty()) return fail(QStringLiteral("数据文件没有标题行: %1").arg(path));
+  columns_ = parseRecord(header.bytes);
+  int line = 2 + header.lineBreaks;
+  bool atEnd = header.atEnd;
   while (!atEnd) {
     const qint64 start = file_.pos();
-    const QByteArray record = readRecord(file_, atEnd);
-    if (record.isEmpty()) continue;  // blank lines are not rows
-    rowStarts_.push_back(start);
+    const RecordRead record = readRecord(file_);
+    if (record.problem != RecordRead::None) return fail(recordProblem(path, line, record.problem));
+    atEnd = record.atEnd;
+    line += 1 + record.lineBreaks;
+    if (!record.bytes.isEmpty()) rowStarts_.push_back(start);  // blank lines are not rows
   }
   moveTo(0);
   return true;
 }
 
 QByteArray CsvDataSet::readRecordAt(qint64 offset) {
-  bool atEnd = false;
   if (!file_.seek(offset)) return {};
-  return readRecord(file_, atEnd);
+  return readRecord(file_).bytes;
 }
 
 void CsvDataSet::moveTo(int row) {

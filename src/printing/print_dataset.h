@@ -54,8 +54,10 @@ class MemoryDataSet : public PrintDataSet {
   int current_ = 0;
 };
 
-// A CSV file (UTF-8, a BOM skipped, "," separated, fields in double quotes may hold separators, quotes
-// doubled and line breaks). The first line names the columns. Only the start of every row is kept in
+// A CSV file read as RFC 4180 reads it (UTF-8, a BOM skipped, "," separated; a field that starts with a double
+// quote may hold separators, doubled quotes and line breaks, a quote elsewhere is an ordinary character). The
+// first line names the columns. A quoted field that never closes, a record over 1 MiB and a UTF-16 file are
+// refused with the line number. Only the start of every row is kept in
 // memory; a row is read when the cursor moves onto it, so memory does not grow with the file.
 class CsvDataSet : public PrintDataSet {
  public:

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -69,14 +70,13 @@ PdfTarget::~PdfTarget() {
 }
 
 bool PdfTarget::beginDocument(const QString &title) {
-  // QPdfWriter reports no error of its own: check that the file can be created first.
-  QFile probe(path_);
-  if (!probe.open(QIODevice::WriteOnly)) {
-    error_ = QStringLiteral("无法写入文件 %1: %2").arg(path_, probe.errorString());
+  file_ = std::make_unique<QSaveFile>(path_);
+  if (!file_->open(QIODevice::WriteOnly)) {
+    error_ = QStringLiteral("无法写入文件 %1: %2").arg(path_, file_->errorString());
+    file_.reset();
     return false;
   }
-  probe.close();
-  writer_ = std::make_unique<QPdfWriter>(path_);
+  writer_ = std::make_unique<QPdfWriter>(file_.get());
   writer_->setResolution(dpi_);
   writer_->setPageSize(pageSize_);
   writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -84,6 +84,7 @@ bool PdfTarget::beginDocument(const QString &title) {
   writer_->setCreator(QStringLiteral("Overprint"));
   if (!painter_.begin(writer_.get())) {
     error_ = QStringLiteral("无法写入文件 %1").arg(path_);
+    abortDocument();
     return false;
   }
   return true;
@@ -101,11 +102,17 @@ bool PdfTarget::endDocument() {
   if (!painter_.isActive()) return true;
   const bool ended = painter_.end();
   writer_.reset();
-  if (!ended || QFileInfo(path_).size() == 0) {
-    error_ = QStringLiteral("无法写入文件 %1").arg(path_);
-    return false;
-  }
-  return true;
+  const bool written = ended && file_->size() > 0 && file_->commit();
+  if (!written) error_ = QStringLiteral("无法写入文件 %1: %2").arg(path_, file_->errorString());
+  file_.reset();
+  return written;
+}
+
+void PdfTarget::abortDocument() {
+  if (painter_.isActive()) painter_.end();
+  writer_.reset();
+  if (file_) file_->cancelWriting();
+  file_.reset();  // the temporary file goes, the target stays as it was
 }
 
 // ---- Image ----

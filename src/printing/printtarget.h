@@ -9,6 +9,7 @@
 
 class QPrinter;
 class QPdfWriter;
+class QSaveFile;
 
 // Where a print goes: a printer, a PDF file or an image. A target opens a document, hands out a painter in
 // device pixels, starts new pages and ends the document.
@@ -23,6 +24,8 @@ class PrintTarget {
   virtual bool newPage() = 0;
   // False when the document could not be finished (for example the file could not be written).
   virtual bool endDocument() = 0;
+  // Gives up the document after a failure; a file target leaves the file as it was before.
+  virtual void abortDocument() { endDocument(); }
   virtual bool isPrinting() const = 0;
   // Valid between beginDocument() and endDocument().
   virtual QPainter *painter() = 0;
@@ -56,7 +59,8 @@ class PrinterTarget : public PrintTarget {
   QPainter painter_;
 };
 
-// A PDF file written at the given resolution, pages of the given size.
+// A PDF file written at the given resolution, pages of the given size. The pages go to a temporary file beside
+// the target, which replaces the target only when the document ends well.
 class PdfTarget : public PrintTarget {
  public:
   PdfTarget(const QString &path, int dpi, const QPageSize &pageSize = QPageSize(QPageSize::A4));
@@ -65,6 +69,7 @@ class PdfTarget : public PrintTarget {
   bool beginDocument(const QString &title) override;
   bool newPage() override;
   bool endDocument() override;
+  void abortDocument() override;
   bool isPrinting() const override { return painter_.isActive(); }
   QPainter *painter() override { return &painter_; }
   int dpiX() const override { return dpi_; }
@@ -74,6 +79,7 @@ class PdfTarget : public PrintTarget {
   QString path_;
   int dpi_;
   QPageSize pageSize_;
+  std::unique_ptr<QSaveFile> file_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
 };

@@ -16,7 +16,19 @@
 #include "app/frmmain.h"
 #include "app/print_wiring.h"
 #include "apptesthelpers.h"
+#include "controls/checkbox.h"
+#include "controls/combobox.h"
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/edit.h"
+#include "controls/field_kinds.h"
+#include "controls/image.h"
+#include "controls/personcard_edit.h"
+#include "controls/zipcode_edit.h"
 #include "core/globalsettings.h"
+#include "document/control_registry.h"
+#include "document/document_writer.h"
+#include "document/edit_panels.h"
 #include "printing/history_store.h"
 #include "printing/last_print_info.h"
 #include "printing/printblock.h"
@@ -76,6 +88,48 @@ QStringList itemTexts(const op::PrintRecord &record) {
   if (const auto items = op::ReadPrintBlockItems(record.block))
     for (const op::PrintItem &item : *items) texts << item.text();
   return texts;
+}
+
+// A document file with a field of every kind that takes a value, on a white 400 × 300 picture; Edit1 sits at
+// x = 200..300 so its ink shows where the page scale puts it.
+QString writeKindsDocument(const QString &path) {
+  op::registerFieldKinds();
+  const bool wasDesign = op::isDesignMode();
+  op::setDesignMode(true);
+  QString text;
+  {
+    op::TEditPanels document;
+    document.SetName(QStringLiteral("EditPanels1"));
+    QImage white(400, 300, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    document.setPicture(white);
+    const auto place = [&](op::QelField *field, const QString &name, const QRect &rect) {
+      field->setName(name);
+      field->setGeometry(rect);
+    };
+    place(new op::TQELEdit(&document), "Edit1", {200, 20, 100, 40});
+    place(new op::TQELCheckBox(&document), "CheckBox1", {10, 70, 20, 20});
+    place(new op::TQELZipCodeEdit(&document), "ZipCodeEdit1", {10, 100, 120, 20});
+    place(new op::TPersonCardCodeEdit(&document), "PersonCardCodeEdit1", {10, 130, 300, 20});
+    place(new op::TQELComboBox(&document), "ComboBox1", {10, 160, 80, 20});
+    place(new op::TQELImage(&document), "Image1", {10, 190, 40, 40});
+    place(new op::TQELDateEdit(&document), "DateEdit1", {10, 240, 200, 20});
+    place(new op::TQELCurrencyEdit(&document), "CurrencyEdit1", {10, 270, 100, 20});
+    text = op::writeDocument(document, QStringLiteral(OP_STAGE_DIR "/default/qel.xml"), op::designRegistry());
+  }
+  op::setDesignMode(wasDesign);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(text.toUtf8());
+  return path;
+}
+
+// Leftmost column with dark ink in the rows above `below`; -1 for none.
+int firstInkColumn(const QImage &page, int below) {
+  for (int x = 0; x < page.width(); ++x)
+    for (int y = 0; y < qMin(below, page.height()); ++y)
+      if (qGray(page.pixel(x, y)) < 128) return x;
+  return -1;
 }
 
 }  // namespace
@@ -169,6 +223,178 @@ class TestCli : public QObject {
     const QImage cliPage = renderPdf(path("cli.pdf"), path("cli"));
     if (cliPage.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
     QCOMPARE(renderPdf(path("window.pdf"), path("window")), cliPage);
+  }
+
+  // Rows that must not print: refused before the first copy with the place named, nothing logged, the old
+  // output file untouched.
+  void badRowsPrintNothing_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("column matching no field") << QByteArray("Edit2,Nope\nA,B\n") << QStringList{"Nope"};
+    QTest::newRow("money cell") << QByteArray(
+                                       "Edit2,CurrencyEdit1,DateEdit1\nA,11.00,2024-01-31\nB,abc,2024-02-28\nC,,\n")
+                                << QStringList{"第 2 行", "CurrencyEdit1", "abc"};
+    QTest::newRow("date cell") << QByteArray("Edit2,DateEdit1\nA,2024-01-31\nB,2024-02-30\n")
+                               << QStringList{"第 2 行", "DateEdit1", "2024-02-30"};
+    QTest::newRow("unclosed quote") << QByteArray("Edit2\nA\n\"B\nC\n") << QStringList{"第 3 行", "引号"};
+    QTest::newRow("header only") << QByteArray("Edit2,CurrencyEdit1\n") << QStringList{"没有数据行"};
+    QTest::newRow("utf-16") << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"Edit2\nA\n"), 16))
+                            << QStringList{"UTF-16"};
+    QTest::newRow("endless record") << QByteArray("/dev/zero") << QStringList{"1 MiB"};
+  }
+  void badRowsPrintNothing() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, words);
+    QString rows = path("rows.csv");
+    if (csv.startsWith("/dev/"))
+      rows = QString::fromLatin1(csv);
+    else
+      writeFile(rows, csv);
+    writeFile(path("out.pdf"), "OLD");
+    const int before = historyCount(folder->databasePath());
+    const CliResult result = run({"print", "--template", kDeliveryNote, "--rows", rows, "--out", path("out.pdf")});
+    QVERIFY(result.exitCode != 0);
+    for (const QString &word : words) QVERIFY2(result.err.contains(word), qPrintable(result.err));
+    QCOMPARE(fileBytes(path("out.pdf")), QByteArray("OLD"));
+    QCOMPARE(historyCount(folder->databasePath()), before);
+    QCOMPARE(QDir(folder->path()).entryList({"*.pdf*"}, QDir::Files), QStringList{"out.pdf"});
+  }
+
+  // Every row sets every column: a quote inside a field is a character, an empty cell clears its field.
+  void everyRowSetsEveryColumn() {
+    writeFile(path("rows.csv"),
+              "Edit2,CurrencyEdit1,DateEdit1\nN1,11.00,2024-01-31\n5\" pipe,,\nN3,3.00,2024-03-01\n\"N,4\",4.00,\n");
+    const int before = historyCount(folder->databasePath());
+    const CliResult result =
+        run({"print", "--template", kDeliveryNote, "--rows", path("rows.csv"), "--out", path("rows.pdf")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(historyCount(folder->databasePath()), before + 4);
+    auto db = op::OpenDatabase(folder->databasePath());
+    op::PrintHistoryStore history(*db);
+    QList<QStringList> copies;  // oldest first
+    for (const op::HistoryRow &row : history.list(nullptr, 0, 4))
+      copies.prepend(itemTexts(*history.readRecord(row.innerid)));
+    const auto joined = [&](int copy) { return copies[copy].join('|'); };
+    QVERIFY(copies[0].contains("N1") && joined(0).contains(QStringLiteral("壹拾壹元")) && joined(0).contains("31"));
+    QVERIFY2(copies[1].contains("5\" pipe"), qPrintable(joined(1)));
+    QVERIFY2(!joined(1).contains(QStringLiteral("壹拾壹元")) && !joined(1).contains("31"), qPrintable(joined(1)));
+    QVERIFY(copies[2].contains("N3") && joined(2).contains(QStringLiteral("叁元")));
+    QVERIFY(copies[3].contains("N,4"));
+  }
+
+  // Each kind takes its text form in --set; a refused value names the field and what it takes.
+  void everyKindTakesItsTextForm_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("check box 1") << "CheckBox1"
+                                 << "1" << true;
+    QTest::newRow("check box true") << "CheckBox1"
+                                    << "true" << true;
+    QTest::newRow("check box tick") << "CheckBox1" << QStringLiteral("√") << true;
+    QTest::newRow("check box 0") << "CheckBox1"
+                                 << "0" << true;
+    QTest::newRow("check box yes") << "CheckBox1"
+                                   << "yes" << false;
+    QTest::newRow("postal code") << "ZipCodeEdit1"
+                                 << "100080" << true;
+    QTest::newRow("postal code letters") << "ZipCodeEdit1"
+                                         << "10008A" << false;
+    QTest::newRow("postal code too long") << "ZipCodeEdit1"
+                                          << "1000801" << false;
+    QTest::newRow("id card with X") << "PersonCardCodeEdit1"
+                                    << "11010519491231002X" << true;
+    QTest::newRow("id card X inside") << "PersonCardCodeEdit1"
+                                      << "1101051949123100X2" << false;
+    QTest::newRow("list box") << "ComboBox1" << QStringLiteral("顺丰") << true;
+    QTest::newRow("image file") << "Image1"
+                                << "IMAGE" << true;
+    QTest::newRow("image missing") << "Image1"
+                                   << "/nonexistent.png" << false;
+    QTest::newRow("date") << "DateEdit1"
+                          << "2024-02-29" << true;
+    QTest::newRow("date invalid") << "DateEdit1"
+                                  << "2023-02-29" << false;
+    QTest::newRow("money") << "CurrencyEdit1"
+                           << "1234.56" << true;
+    QTest::newRow("money text") << "CurrencyEdit1"
+                                << "abc" << false;
+  }
+  void everyKindTakesItsTextForm() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, taken);
+    const QString document = writeKindsDocument(path("kinds.xml"));
+    if (value == "IMAGE") {
+      QImage picture(16, 16, QImage::Format_RGB32);
+      picture.fill(Qt::black);
+      QVERIFY(picture.save(path("picture.png")));
+      value = path("picture.png");
+    }
+    const CliResult fields = run({"fields", "--template", document});
+    QVERIFY2(fields.out.contains(QStringLiteral("\n%1\t").arg(key)), qPrintable(fields.out + fields.err));
+    const CliResult result =
+        run({"render", "--template", document, "--set", key + "=" + value, "--dpi", "50", "--out", path("k.png")});
+    QCOMPARE(result.exitCode == 0, taken);
+    QCOMPARE(QFile::exists(path("k.png")), taken);
+    if (!taken) QVERIFY2(result.err.contains(key) && result.err.contains(value), qPrintable(result.err));
+  }
+
+  // --paper is the real size the design scales to: Edit1 (design x 200 of 400) lands at half the page width.
+  void renderPaperScalesTheDesign() {
+    const QString document = writeKindsDocument(path("kinds.xml"));
+    const CliResult result = run({"render", "--template", document, "--set", "Edit1=WWWW", "--paper", "200x150",
+                                  "--dpi", "100", "--out", path("paper.png")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage page(path("paper.png"));
+    QCOMPARE(page.size(), QSize(787, 591));
+    const int ink = firstInkColumn(page, 130);  // only Edit1 lies above design y 65
+    QVERIFY2(ink >= 393 && ink < 420, qPrintable(QString::number(ink)));
+  }
+
+  // Outputs that would destroy data or that the target cannot write are refused before anything is opened.
+  void refusedOutputs_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("print onto the database") << "print"
+                                             << "db/QEL_DATA3.FDB";
+    QTest::newRow("print into db/") << "print"
+                                    << "db/copy.pdf";
+    QTest::newRow("print onto its rows") << "print"
+                                         << "rows.pdf";
+    QTest::newRow("print a png") << "print"
+                                 << "out.png";
+    QTest::newRow("render onto the database") << "render"
+                                              << "db/QEL_DATA3.FDB";
+    QTest::newRow("render into db/") << "render"
+                                     << "db/page.png";
+    QTest::newRow("render a text file") << "render"
+                                        << "out.txt";
+  }
+  void refusedOutputs() {
+    QFETCH(QString, command);
+    QFETCH(QString, out);
+    writeFile(path("rows.pdf"), "Edit2\nA\n");
+    const QByteArray database = fileBytes(folder->databasePath());
+    QStringList args{command, "--template", kDeliveryNote, "--out", path(out)};
+    if (command == "print") args << "--rows" << path("rows.pdf");
+    const CliResult result = run(args);
+    QVERIFY(result.exitCode != 0);
+    QVERIFY2(result.err.contains(path(out)), qPrintable(result.err));
+    QCOMPARE(fileBytes(folder->databasePath()), database);
+    QCOMPARE(fileBytes(path("rows.pdf")), QByteArray("Edit2\nA\n"));
+    QVERIFY(out.startsWith("db/QEL") || out == "rows.pdf" || !QFile::exists(path(out)));
+  }
+
+  void fieldsListsTheColumns() {
+    const CliResult result = run({"fields", "--template", kDeliveryNote});
+    QCOMPARE(result.exitCode, 0);
+    for (const QString &row :
+         {QStringLiteral("\nEdit2\tEdit2\tTQELEdit\t"),
+          QStringLiteral("\nCurrencyEdit1\tCurrencyEdit1\tTQELCurrencyEdit\t"),
+          QStringLiteral("\nDateEdit1\tDateEdit1\tTQELDateEdit\t"), QStringLiteral("\n-\tLabel1\t")})
+      QVERIFY2(result.out.contains(row), qPrintable(row));
+    QVERIFY(run({"fields", "--template", "0123456789ABCDEF0123456789ABCDEF"}).exitCode != 0);
   }
 
   // Nothing but the command's own words on its output streams, also without a runtime folder.
