@@ -370,7 +370,8 @@ class TestHistoryStore : public QObject {
     prepareDataFolder(dir, spec);
     QFile csv(dir.filePath("rows.csv"));
     QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write("收件人,edit2,BoPrint\n张三,a,1\n李四,b,0\n王五,c,1\n");
+    // Columns name fields; the help text given to the fixture's first edit is not part of the stored document.
+    csv.write("Edit1,edit2,BoPrint\n张三,a,1\n李四,b,0\n王五,c,1\n");
     csv.close();
     const QString cli = OP_STAGE_DIR "/overprint-cli";
     QProcess process;
