@@ -410,7 +410,7 @@ class TestHistoryStore : public QObject {
     prepareDataFolder(dir, spec);
     QFile csv(dir.filePath("rows.csv"));
     QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write("收件人\n");
+    csv.write("Edit1\n");  // columns name fields: the fixture's help text is not part of the stored document
     for (int r = 0; r < 20000; ++r) csv.write(QByteArray("张三") + QByteArray::number(r) + '\n');
     csv.close();
     QProcess process;
