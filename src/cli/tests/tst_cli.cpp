@@ -271,15 +271,19 @@ class TestCli : public QObject {
     QCOMPARE(historyCount(folder->databasePath()), before + 4);
     auto db = op::OpenDatabase(folder->databasePath());
     op::PrintHistoryStore history(*db);
-    QList<QStringList> copies;  // oldest first
-    for (const op::HistoryRow &row : history.list(nullptr, 0, 4))
-      copies.prepend(itemTexts(*history.readRecord(row.innerid)));
-    const auto joined = [&](int copy) { return copies[copy].join('|'); };
-    QVERIFY(copies[0].contains("N1") && joined(0).contains(QStringLiteral("壹拾壹元")) && joined(0).contains("31"));
-    QVERIFY2(copies[1].contains("5\" pipe"), qPrintable(joined(1)));
-    QVERIFY2(!joined(1).contains(QStringLiteral("壹拾壹元")) && !joined(1).contains("31"), qPrintable(joined(1)));
-    QVERIFY(copies[2].contains("N3") && joined(2).contains(QStringLiteral("叁元")));
-    QVERIFY(copies[3].contains("N,4"));
+    // The copies by the row's first cell (rows logged in one go need not list in row order).
+    QHash<QString, QString> copies;
+    for (const op::HistoryRow &row : history.list(nullptr, 0, 4)) {
+      const QStringList texts = itemTexts(*history.readRecord(row.innerid));
+      for (const QString &first : {"N1", "5\" pipe", "N3", "N,4"})
+        if (texts.contains(first)) copies.insert(first, texts.join('|'));
+    }
+    QCOMPARE(copies.size(), 4);
+    QVERIFY2(copies["N1"].contains(QStringLiteral("壹拾壹元")) && copies["N1"].contains("31"),
+             qPrintable(copies["N1"]));
+    const QString cleared = copies["5\" pipe"];
+    QVERIFY2(!cleared.contains(QStringLiteral("壹拾壹元")) && !cleared.contains("31"), qPrintable(cleared));
+    QVERIFY2(copies["N3"].contains(QStringLiteral("叁元")), qPrintable(copies["N3"]));
   }
 
   // Each kind takes its text form in --set; a refused value names the field and what it takes.
