@@ -1,5 +1,7 @@
 #include "printing/print_dataset.h"
 
+#include "core/codepage936.h"
+
 namespace op {
 
 int PrintDataSet::columnIndex(const QString &name) const {
@@ -100,6 +102,19 @@ bool isUtf16(const QByteArray &start) {
 
 QStringList CsvDataSet::parseRecord(const QByteArray &record) {
   QStringList fields;
+  for (const QByteArray &field : splitRecord(record)) fields << QString::fromUtf8(field);
+  return fields;
+}
+
+QStringList CsvDataSet::decodeRecord(const QByteArray &record) const {
+  if (!codePage936_) return parseRecord(record);
+  QStringList fields;
+  for (const QByteArray &field : splitRecord(record)) fields << cp936::decode(field);
+  return fields;
+}
+
+QList<QByteArray> CsvDataSet::splitRecord(const QByteArray &record) {
+  QList<QByteArray> fields;
   QByteArray field;
   bool quoted = false;
   bool fieldStart = true;
@@ -118,7 +133,7 @@ QStringList CsvDataSet::parseRecord(const QByteArray &record) {
       quoted = true;
       fieldStart = false;
     } else if (c == ',') {
-      fields << QString::fromUtf8(field);
+      fields << field;
       field.clear();
       fieldStart = true;
     } else {
@@ -126,7 +141,7 @@ QStringList CsvDataSet::parseRecord(const QByteArray &record) {
       fieldStart = false;
     }
   }
-  fields << QString::fromUtf8(field);
+  fields << field;
   return fields;
 }
 
@@ -158,7 +173,8 @@ bool CsvDataSet::open(const QString &path, QString *error) {
   RecordRead header = readRecord(file_);
   if (header.problem != RecordRead::None) return fail(recordProblem(path, 1, header.problem));
   if (header.bytes.trimmed().isEmpty()) return fail(QStringLiteral("数据文件没有标题行: %1").arg(path));
-  columns_ = parseRecord(header.bytes);
+  // A file that is not UTF-8 throughout is taken as code page 936, as spreadsheets save CSV on Chinese systems.
+  bool utf8 = header.bytes.isValidUtf8();
   int line = 2 + header.lineBreaks;
   bool atEnd = header.atEnd;
   while (!atEnd) {
@@ -166,9 +182,12 @@ bool CsvDataSet::open(const QString &path, QString *error) {
     const RecordRead record = readRecord(file_);
     if (record.problem != RecordRead::None) return fail(recordProblem(path, line, record.problem));
     atEnd = record.atEnd;
+    utf8 = utf8 && record.bytes.isValidUtf8();
     line += 1 + record.lineBreaks;
     if (!record.bytes.isEmpty()) rowStarts_.push_back(start);  // blank lines are not rows
   }
+  codePage936_ = !utf8;
+  columns_ = decodeRecord(header.bytes);
   moveTo(0);
   return true;
 }
@@ -181,7 +200,7 @@ QByteArray CsvDataSet::readRecordAt(qint64 offset) {
 void CsvDataSet::moveTo(int row) {
   current_ = row < 0 || row >= rowCount() ? rowCount() : row;
   values_.clear();
-  if (!eof()) values_ = parseRecord(readRecordAt(rowStarts_[current_]));
+  if (!eof()) values_ = decodeRecord(readRecordAt(rowStarts_[current_]));
 }
 
 QString CsvDataSet::value(int column) const {

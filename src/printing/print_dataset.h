@@ -57,8 +57,8 @@ class MemoryDataSet : public PrintDataSet {
 // A CSV file read as RFC 4180 reads it (UTF-8, a BOM skipped, "," separated; a field that starts with a double
 // quote may hold separators, doubled quotes and line breaks, a quote elsewhere is an ordinary character). The
 // first line names the columns. A quoted field that never closes, a record over 1 MiB and a UTF-16 file are
-// refused with the line number. Only the start of every row is kept in
-// memory; a row is read when the cursor moves onto it, so memory does not grow with the file.
+// refused with the line number. A file that is not valid UTF-8 is read as code page 936. Only the start of every row is
+// kept in memory; a row is read when the cursor moves onto it, so memory does not grow with the file.
 class CsvDataSet : public PrintDataSet {
  public:
   // Opens and indexes the file; false with a message when it cannot be read or has no header line.
@@ -77,12 +77,15 @@ class CsvDataSet : public PrintDataSet {
 
  private:
   QByteArray readRecordAt(qint64 offset);
+  static QList<QByteArray> splitRecord(const QByteArray &record);
+  QStringList decodeRecord(const QByteArray &record) const;
 
   QFile file_;
   QStringList columns_;
   std::vector<qint64> rowStarts_;
   int current_ = 0;
   QStringList values_;
+  bool codePage936_ = false;
 };
 
 }  // namespace op

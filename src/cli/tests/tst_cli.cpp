@@ -25,6 +25,7 @@
 #include "controls/image.h"
 #include "controls/personcard_edit.h"
 #include "controls/zipcode_edit.h"
+#include "core/codepage936.h"
 #include "core/globalsettings.h"
 #include "document/control_registry.h"
 #include "document/document_writer.h"
@@ -284,6 +285,18 @@ class TestCli : public QObject {
     const QString cleared = copies["5\" pipe"];
     QVERIFY2(!cleared.contains(QStringLiteral("壹拾壹元")) && !cleared.contains("31"), qPrintable(cleared));
     QVERIFY2(copies["N3"].contains(QStringLiteral("叁元")), qPrintable(copies["N3"]));
+  }
+
+  // A CSV saved by a spreadsheet on a Chinese system is code page 936, not UTF-8: its text prints as written.
+  void codePage936Rows() {
+    writeFile(path("rows.csv"),
+              QByteArray("Edit2,CurrencyEdit1\n") + op::cp936::encode(QStringLiteral("示例五金店")) + ",5\n");
+    const CliResult result =
+        run({"print", "--template", kDeliveryNote, "--rows", path("rows.csv"), "--out", path("rows.pdf")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const auto record = lastRecord(folder->databasePath());
+    QVERIFY(record);
+    QVERIFY2(itemTexts(*record).contains(QStringLiteral("示例五金店")), qPrintable(itemTexts(*record).join('|')));
   }
 
   // Each kind takes its text form in --set; a refused value names the field and what it takes.
