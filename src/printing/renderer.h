@@ -52,12 +52,10 @@ void DrawPrintItem(QPainter &painter, const PrintItem &item, int x, int y, int f
 QFont PrintItemFont(const PrintItem &item, int dpiY);
 
 // Where a text item goes: `origin` is the top-left corner of the text cell before rotation (the point the
-// text is rotated about), `angle` the counter-clockwise rotation in tenths of a degree, `cell` the rotated
-// text cell (width × ascent+descent) as it lands on the page.
+// text is rotated about), `angle` the counter-clockwise rotation in tenths of a degree.
 struct TextPlacement {
   QPoint origin;
   int angle = 0;
-  QRect cell;
 };
 TextPlacement PlaceText(const PrintItem &item, const QFontMetrics &metrics, int x, int y);
 

@@ -3,7 +3,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTransform>
 
 #include <cmath>
 
@@ -45,6 +44,13 @@ int verticalPosition(const PrintItem &item, int textHeight) {
   }
 }
 
+// Shaping a text is the costliest step of a copy and drawing shapes it again: the width is measured only
+// where the placement depends on it, for centred and right-aligned texts.
+int placementWidth(const PrintItem &item, const QFontMetrics &metrics) {
+  const bool aligned = item.HasTextStyle && (item.TextStyle == 2 || item.TextStyle == 3);
+  return aligned ? metrics.horizontalAdvance(item.text()) : 0;
+}
+
 }  // namespace
 
 QFont PrintItemFont(const PrintItem &item, int dpiY) {
@@ -58,7 +64,7 @@ QFont PrintItemFont(const PrintItem &item, int dpiY) {
 }
 
 TextPlacement PlaceText(const PrintItem &item, const QFontMetrics &metrics, int x, int y) {
-  const int width = metrics.horizontalAdvance(item.text());
+  const int width = placementWidth(item, metrics);
   const int height = metrics.height();
   const ItemRect &r = item.PrintRect;
   const int h = horizontalPosition(item, width);
@@ -78,10 +84,6 @@ TextPlacement PlaceText(const PrintItem &item, const QFontMetrics &metrics, int 
     default:
       place.origin = QPoint(x + h, y + v);
   }
-  QTransform turn;
-  turn.translate(place.origin.x(), place.origin.y());
-  turn.rotate(-place.angle / 10.0);
-  place.cell = turn.mapRect(QRect(0, 0, width, height));
   return place;
 }
 
