@@ -15,12 +15,16 @@
 #include "core/globalsettings.h"
 #include "core/messagesink.h"
 #include "core/shellservices.h"
+#include "document/designed.h"
 #include "document/edit_panels.h"
+#include "document/field.h"
+#include "document/interfaces.h"
 #include "printing/auto_print_dialog.h"
 #include "printing/current_operator.h"
 #include "printing/history_view_dialog.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
+#include "printing/page_fit.h"
 #include "printing/print_range_dialog.h"
 #include "printing/print_settings_dialog.h"
 #include "printing/print_template.h"
@@ -53,6 +57,22 @@ FillInNotes *placeNotes(TFrmMain &window) {
   notes->setReadOnly(true);
   if (layout) layout->insertWidget(layout->indexOf(tree) + 1, notes);
   return notes;
+}
+
+// The fields of the open template by the names the user knows: the design name and the kind.
+std::vector<NamedPrintSource> namedSources(FillInPanel &panel) {
+  std::vector<NamedPrintSource> sources;
+  for (QelField *field : panel.fields()) {
+    auto *element = dynamic_cast<IQELElment *>(field);
+    if (!element) continue;
+    // Opening appends "_" and a 32-digit identifier to every name.
+    QString name = field->name();
+    if (name.size() > 33 && name.at(name.size() - 33) == QLatin1Char('_')) name.chop(33);
+    if (auto *design = dynamic_cast<TQelBaseDesigned *>(element->GetDesign()))
+      name += QStringLiteral("(%1)").arg(design->displayName());
+    sources.push_back({name, element->GetPrintData()});
+  }
+  return sources;
 }
 
 }  // namespace
@@ -154,17 +174,52 @@ bool PrintWiring::checkPrintable(const std::optional<PrintTemplate> &tpl) {
   return true;
 }
 
+std::unique_ptr<PrintTarget> PrintWiring::openTemplatePrinter(int mode, PrinterChoice &choice, const PrintTemplate &tpl,
+                                                              const PrintEnvironment &env) {
+  std::unique_ptr<PrintTarget> printer = openPrinter_ ? openPrinter_(mode, choice) : nullptr;
+  if (choice != PrinterChoice::Chosen || !printer) return printer;
+  printer->setPageLayout(TemplatePageLayout(tpl.RealWidth, tpl.RealHeight));
+  if (!confirmFieldsOffThePage(FieldsOffThePage(tpl, namedSources(panel_), env, *printer))) {
+    choice = PrinterChoice::Cancelled;
+    return nullptr;
+  }
+  return printer;
+}
+
+bool PrintWiring::confirmFieldsOffThePage(const QStringList &names) {
+  QStringList unasked;
+  for (const QString &name : names)
+    if (!acceptedOffThePage_.contains(name)) unasked << name;
+  if (unasked.isEmpty()) return true;
+  const QString question =
+      QStringLiteral("以下字段超出了纸张或打印机的可打印范围，打印出来会不完整:\r\n%1\r\n是否继续打印?")
+          .arg(unasked.join(QStringLiteral("\r\n")));
+  if (!askYesNo(question)) return false;
+  acceptedOffThePage_ << unasked;
+  return true;
+}
+
 bool PrintWiring::printSingle() {
   const std::optional<PrintTemplate> tpl = printTemplateOfPanel(panel_);
   TPrintJobParams job;
   job.OwnDocument = true;
-  return PrintOneCopy(0, job, tpl ? &*tpl : nullptr, environment());
+  acceptedOffThePage_.clear();
+  PrintEnvironment env = environment();
+  if (tpl)
+    env.openPrinter = [this, &tpl, &env](int mode, PrinterChoice &choice) {
+      return openTemplatePrinter(mode, choice, *tpl, env);
+    };
+  return PrintOneCopy(0, job, tpl ? &*tpl : nullptr, env);
 }
 
 QuickPrintResult PrintWiring::quickContinuousPrint() {
   const std::optional<PrintTemplate> tpl = printTemplateOfPanel(panel_);
   if (!checkPrintable(tpl)) return QuickPrintResult{0, 0, true, false};
-  const PrintEnvironment env = environment();
+  acceptedOffThePage_.clear();
+  PrintEnvironment env = environment();
+  env.openPrinter = [this, &tpl, &env](int mode, PrinterChoice &choice) {
+    return openTemplatePrinter(mode, choice, *tpl, env);
+  };
   const FillInWindowSettings &layout = panel_.windowSettings();
 
   QuickPrintOptions options;

@@ -60,6 +60,11 @@ class PrintWiring : public QObject {
 
  private:
   std::unique_ptr<PrintTarget> openDefaultPrinter();
+  // The printer of a one-copy job asks for the template's page; when fields would fall off the page the
+  // user is asked first (once per command), and a "No" cancels the job.
+  std::unique_ptr<PrintTarget> openTemplatePrinter(int mode, PrinterChoice &choice, const PrintTemplate &tpl,
+                                                   const PrintEnvironment &env);
+  bool confirmFieldsOffThePage(const QStringList &names);
   bool templateNodeSelected() const;
   bool storeCustomData(const QString &customData);
   bool checkPrintable(const std::optional<PrintTemplate> &tpl);
@@ -71,6 +76,7 @@ class PrintWiring : public QObject {
   HistoryLog historyLog_;
   PrinterOpener openPrinter_;
   FillInNotes *notes_ = nullptr;
+  QStringList acceptedOffThePage_;  // fields the user agreed to print off the page in this command
 };
 
 // Start-up: the print commands, the offset row's buttons and the renderer hooks. The object belongs to the

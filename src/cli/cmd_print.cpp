@@ -14,6 +14,8 @@
 #include "printing/history_store.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
+#include "printing/page_fit.h"
+#include "printing/page_fit.h"
 #include "printing/print_dataset.h"
 #include "printing/print_runs.h"
 #include "printing/printonecopy.h"
@@ -158,6 +160,7 @@ int runPrint(const CommandContext &context) {
         printError("未发现打印机: " + args.printer);
         return 1;
       }
+      printer->setPageLayout(TemplatePageLayout(tpl.RealWidth, tpl.RealHeight));
       target = std::move(printer);
     }
 

@@ -27,22 +27,6 @@ void optionalStep(Step &&step) {
   }
 }
 
-struct Origin {
-  int left = 0;  // template offset plus the global offset
-  int top = 0;
-};
-
-Origin printOrigin(const PrintTemplate &tpl, const GlobalOffsetSettings &global, const PrintTarget &printer) {
-  Origin origin;
-  origin.left = OffsetToDevicePixels(tpl.PrintLeft, tpl.RealType, printer.dpiX());
-  origin.top = OffsetToDevicePixels(tpl.PrintTop, tpl.RealType, printer.dpiY());
-  if (global.UseGlobalOffset) {
-    origin.left += OffsetToDevicePixels(global.GlobalOffsetX, global.GlobalOffsetUnit, printer.dpiX());
-    origin.top += OffsetToDevicePixels(global.GlobalOffsetY, global.GlobalOffsetUnit, printer.dpiY());
-  }
-  return origin;
-}
-
 std::vector<std::unique_ptr<PrintItem>> collectItems(const PrintTemplate &tpl) {
   std::vector<std::unique_ptr<PrintItem>> items;
   for (IQELPrintData *source : tpl.Sources) {
@@ -131,16 +115,14 @@ bool printCopy(const TPrintJobParams &job, const PrintTemplate &tpl, const Print
                PrintCopyOutput &out) {
   if (job.OwnDocument && !printer.beginDocument(tpl.Title))
     throw std::runtime_error(printer.errorString().toStdString());
-  const Origin origin = printOrigin(tpl, env.global, printer);
-
+  const QPoint origin = PrintOrigin(tpl, env.global, printer);
   const double bkX = DesignScale(tpl.RealWidth, env.screenDpiX, tpl.DesignWidth);
   const double bkY = DesignScale(tpl.RealHeight, env.screenDpiY, tpl.DesignHeight);
-  const double ratioX = DeviceRatio(printer.dpiX(), env.screenDpiX);
-  const double ratioY = DeviceRatio(printer.dpiY(), env.screenDpiY);
+  const QPointF scale = CopyScale(tpl, env, printer);
 
   std::vector<std::unique_ptr<PrintItem>> items = collectItems(tpl);
   out.scaledBlock = CopyPrintBlock(blockOf(items));
-  ScalePrintBlock(out.scaledBlock, ratioY * bkY, ratioX * bkX);
+  ScalePrintBlock(out.scaledBlock, scale.y(), scale.x());
 
   if (env.appendNotice) {
     if (BlockHasKind(out.scaledBlock, kColouredText))
@@ -151,13 +133,13 @@ bool printCopy(const TPrintJobParams &job, const PrintTemplate &tpl, const Print
 
   const int cellX = job.OwnDocument ? 0 : job.CellOffsetX;
   const int cellY = job.OwnDocument ? 0 : job.CellOffsetY;
-  out.originX = origin.left + cellX;
-  out.originY = origin.top + cellY;
+  out.originX = origin.x() + cellX;
+  out.originY = origin.y() + cellY;
   QString error;
   if (!DrawPrintBlock(out.scaledBlock, printer.painter(), out.originX, kDrawAll, out.originY, &error))
     throw std::runtime_error(error.toStdString());
 
-  if (env.saveLastPrintInfo) optionalStep([&] { env.saveLastPrintInfo(out.scaledBlock, origin.left, origin.top); });
+  if (env.saveLastPrintInfo) optionalStep([&] { env.saveLastPrintInfo(out.scaledBlock, origin.x(), origin.y()); });
   if (job.OwnDocument && !printer.endDocument()) throw std::runtime_error(printer.errorString().toStdString());
 
   const PrintedCopy copy = historyCopy(tpl, env, items, bkX, bkY, out);
@@ -166,6 +148,21 @@ bool printCopy(const TPrintJobParams &job, const PrintTemplate &tpl, const Print
 }
 
 }  // namespace
+
+QPoint PrintOrigin(const PrintTemplate &tpl, const GlobalOffsetSettings &global, const PrintTarget &printer) {
+  QPoint origin(OffsetToDevicePixels(tpl.PrintLeft, tpl.RealType, printer.dpiX()),
+                OffsetToDevicePixels(tpl.PrintTop, tpl.RealType, printer.dpiY()));
+  if (global.UseGlobalOffset)
+    origin += QPoint(OffsetToDevicePixels(global.GlobalOffsetX, global.GlobalOffsetUnit, printer.dpiX()),
+                     OffsetToDevicePixels(global.GlobalOffsetY, global.GlobalOffsetUnit, printer.dpiY()));
+  return origin;
+}
+
+QPointF CopyScale(const PrintTemplate &tpl, const PrintEnvironment &env, const PrintTarget &printer) {
+  return QPointF(
+      DeviceRatio(printer.dpiX(), env.screenDpiX) * DesignScale(tpl.RealWidth, env.screenDpiX, tpl.DesignWidth),
+      DeviceRatio(printer.dpiY(), env.screenDpiY) * DesignScale(tpl.RealHeight, env.screenDpiY, tpl.DesignHeight));
+}
 
 PrintItem BackgroundItem(const QString &key, const QSize &size, const ItemFont &windowFont) {
   PrintItem item;

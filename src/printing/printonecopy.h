@@ -5,6 +5,8 @@
 #include "printing/printitemsource.h"
 #include "printing/printtarget.h"
 
+#include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -87,5 +89,10 @@ bool PrintOneCopy(int mode, const TPrintJobParams &job, const PrintTemplate *tpl
 
 // The background reference item that heads a print record.
 PrintItem BackgroundItem(const QString &key, const QSize &size, const ItemFont &windowFont);
+
+// Where a copy's block starts on `printer`: the template's offset plus the global one, in device pixels.
+QPoint PrintOrigin(const PrintTemplate &tpl, const GlobalOffsetSettings &global, const PrintTarget &printer);
+// The factors from design pixels to `printer`'s pixels (x, y): the design scale times the device ratio.
+QPointF CopyScale(const PrintTemplate &tpl, const PrintEnvironment &env, const PrintTarget &printer);
 
 }  // namespace op

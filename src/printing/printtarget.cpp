@@ -53,6 +53,19 @@ bool PrinterTarget::endDocument() {
   return true;
 }
 
+void PrinterTarget::setPageLayout(const QPageLayout &layout) {
+  printer_->setPageLayout(layout);
+  printer_->setFullPage(true);
+}
+
+QRect PrinterTarget::printableRect() const {
+  QPageLayout layout = printer_->pageLayout();
+  const QRect paper = layout.fullRectPixels(printer_->resolution());
+  layout.setMode(QPageLayout::StandardMode);
+  if (!layout.setMargins(layout.minimumMargins())) return paper;
+  return layout.paintRectPixels(printer_->resolution());
+}
+
 int PrinterTarget::dpiX() const {
   return printer_->logicalDpiX();
 }
@@ -63,7 +76,12 @@ int PrinterTarget::dpiY() const {
 // ---- PDF file ----
 
 PdfTarget::PdfTarget(const QString &path, int dpi, const QPageSize &pageSize)
-    : path_(path), dpi_(dpi), pageSize_(pageSize) {}
+    : path_(path), dpi_(dpi), layout_(pageSize, QPageLayout::Portrait, QMarginsF()) {}
+
+void PdfTarget::setPageLayout(const QPageLayout &layout) {
+  layout_ = layout;
+  layout_.setMargins(QMarginsF());
+}
 
 PdfTarget::~PdfTarget() {
   if (painter_.isActive()) painter_.end();
@@ -78,7 +96,7 @@ bool PdfTarget::beginDocument(const QString &title) {
   }
   writer_ = std::make_unique<QPdfWriter>(file_.get());
   writer_->setResolution(dpi_);
-  writer_->setPageSize(pageSize_);
+  writer_->setPageLayout(layout_);
   writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
   writer_->setTitle(title);
   writer_->setCreator(QStringLiteral("Overprint"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QString>
@@ -32,6 +33,10 @@ class PrintTarget {
   virtual int dpiX() const = 0;
   virtual int dpiY() const = 0;
   virtual QString errorString() const { return error_; }
+  // Asks for the page of the next document (before beginDocument); targets of a fixed size ignore it.
+  virtual void setPageLayout(const QPageLayout &) {}
+  // The area the device prints on, in device pixels from the paper's corner; empty when unknown.
+  virtual QRect printableRect() const { return {}; }
 
  protected:
   QString error_;
@@ -53,6 +58,10 @@ class PrinterTarget : public PrintTarget {
   QPainter *painter() override { return &painter_; }
   int dpiX() const override;
   int dpiY() const override;
+  // The page goes to the printer's own settings, so a printer dialog shown afterwards starts from it.
+  void setPageLayout(const QPageLayout &layout) override;
+  // The paper less the printer's unprintable margins.
+  QRect printableRect() const override;
 
  private:
   std::unique_ptr<QPrinter> printer_;
@@ -74,11 +83,13 @@ class PdfTarget : public PrintTarget {
   QPainter *painter() override { return &painter_; }
   int dpiX() const override { return dpi_; }
   int dpiY() const override { return dpi_; }
+  void setPageLayout(const QPageLayout &layout) override;
+  QRect printableRect() const override { return layout_.fullRectPixels(dpi_); }
 
  private:
   QString path_;
   int dpi_;
-  QPageSize pageSize_;
+  QPageLayout layout_;
   std::unique_ptr<QSaveFile> file_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
@@ -97,6 +108,7 @@ class ImageTarget : public PrintTarget {
   QPainter *painter() override { return &painter_; }
   int dpiX() const override { return dpiX_; }
   int dpiY() const override { return dpiY_; }
+  QRect printableRect() const override { return QRect(QPoint(), pixels_); }
 
   const QList<QImage> &pages() const { return pages_; }
   // The page being drawn, or the last finished one.

@@ -1,13 +1,17 @@
 // Printing from the main window: the commands on a sample template of the shipped database, printed into
 // PDF files in place of the printers, the history rows they log, the last print and the offset row.
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -22,10 +26,14 @@
 #include "document/interfaces.h"
 #include "printing/page_composition.h"
 #include "printing/printblock.h"
+#include "printing/printer_list_dialog.h"
 #include "printing/renderer.h"
 #include "widgets/catalogue_tree.h"
 #include "widgets/fillin_panel.h"
 #include "widgets/fillin_store.h"
+#include "widgets/fillin_surface.h"
+
+#include <unistd.h>
 
 using namespace op::app;
 
@@ -60,6 +68,17 @@ int pdfPages(const QString &pdf) {
   const QByteArray bytes = file.readAll();
   if (!bytes.startsWith("%PDF")) return -1;
   return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/"));
+}
+
+// The first page's size in millimetres (pdfinfo), rounded; invalid when pdfinfo cannot tell.
+QSize pageSizeMm(const QString &pdf) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  if (!info.waitForFinished(30000)) return {};
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(out);
+  if (!m.hasMatch()) return {};
+  return QSize(qRound(m.captured(1).toDouble() * 25.4 / 72), qRound(m.captured(2).toDouble() * 25.4 / 72));
 }
 
 }  // namespace
@@ -175,8 +194,95 @@ class TestPrintWiring : public QObject {
     const QImage first = renderPdf(pdfs[0], folder->dir.filePath(QStringLiteral("first")));
     if (first.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
     QVERIFY(hasInk(first));
+    // The copy went onto the template's own page, print last onto the default paper: the same where both
+    // pages reach.
     const QImage again = renderPdf(pdfs[1], folder->dir.filePath(QStringLiteral("again")));
-    QCOMPARE(again, first);
+    const QRect common = QRect(QPoint(), first.size()).intersected(QRect(QPoint(), again.size()));
+    QVERIFY(common.width() > 100 && common.height() > 100);
+    QCOMPARE(again.copy(common), first.copy(common));
+  }
+
+  // A one-copy job asks for the template's real size (the delivery note: 241 x 140 mm, landscape), whatever
+  // the printer's paper was.
+  void copyGoesOnTheTemplatesPage_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("打印") << int(MainCommand::Print);
+    QTest::newRow("快速连续打印") << int(MainCommand::QuickPrint);
+  }
+  void copyGoesOnTheTemplatesPage() {
+    QFETCH(int, command);
+    QCOMPARE(catalogue.panel->title(), QString("送货单"));
+    window->command(MainCommand(command))->trigger();
+    QCOMPARE(pdfs.size(), 1);
+    QVERIFY(sink->messages.isEmpty());
+    const QSize page = pageSizeMm(pdfs[0]);
+    if (!page.isValid()) QSKIP("pdfinfo (poppler-utils) is not installed");
+    QCOMPARE(page, QSize(241, 140));
+  }
+
+  // Fields that would fall off the page are named before anything prints; "No" prints nothing.
+  void fieldsOffThePageAreNamed_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+  }
+  void fieldsOffThePageAreNamed() {
+    QFETCH(bool, answer);
+    const QString id = fillFirstField(kValue);
+    op::QelField *moved = nullptr;
+    for (op::QelField *field : catalogue.panel->fields())
+      if (field->GetID() == id) moved = field;
+    QVERIFY(moved);
+    const QString designName = moved->name().left(moved->name().size() - 33);
+    moved->setLeft(catalogue.panel->surface()->width() + 40);  // beyond the right edge of the form
+    const int before = historyCount();
+    sink->answer = answer;
+    window->command(MainCommand::Print)->trigger();
+    QCOMPARE(sink->messages.size(), 1);
+    QCOMPARE(sink->messages[0].icon, op::MessageIcon::Question);
+    QCOMPARE(sink->messages[0].title, QString("提示"));
+    QVERIFY2(sink->messages[0].text.contains(designName), qPrintable(sink->messages[0].text));
+    QCOMPARE(sink->messages[0].text.count("\r\n"), 2);  // one field named, nothing else
+    QCOMPARE(QFile::exists(pdfs.value(0)), answer);
+    QCOMPARE(historyCount(), before + (answer ? 1 : 0));
+  }
+
+  // Through a real CUPS queue (CUPS-PDF): the delivery note comes out on a 241 x 140 mm page with its right
+  // side (the date's day) on it.
+  void wideFormOnACupsQueue() {
+    if (geteuid() != 0) QSKIP("cupsd with the CUPS-PDF backend needs root; run the tests as root (.ci/run does)");
+    const QString script = QStringLiteral(OP_SOURCE_DIR "/scripts/cups-test-env.sh");
+    QTemporaryDir cups;
+    QProcess start;
+    start.start(script, {"start", cups.path(), "overprint-window"});
+    if (!start.waitForFinished(30000) || start.exitCode() != 0)
+      QSKIP(qPrintable("cupsd could not be started: " + QString::fromUtf8(start.readAllStandardError())));
+    const auto stop = qScopeGuard([&] { QProcess::execute(script, {"stop", cups.path(), "overprint-window"}); });
+    QString out;
+    for (const QString &line : QString::fromUtf8(start.readAllStandardOutput()).split('\n')) {
+      if (line.startsWith("CUPS_SERVER=")) qputenv("CUPS_SERVER", line.mid(12).toUtf8());
+      if (line.startsWith("CUPS_PDF_OUT=")) out = line.mid(13);
+    }
+    printing->setPrinterOpener(
+        [](int mode, op::PrinterChoice &choice) { return op::OpenPrinterForCopy(mode, choice); });
+    window->command(MainCommand::QuickPrint)->trigger();
+    QVERIFY(sink->messages.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(out).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
+    QTest::qWait(500);  // the backend finishes writing
+    const QString pdf = QDir(out).filePath(QDir(out).entryList({"*.pdf"}, QDir::Files).first());
+    const QSize page = pageSizeMm(pdf);
+    if (!page.isValid()) QSKIP("pdfinfo (poppler-utils) is not installed");
+    const QImage image = renderPdf(pdf, folder->dir.filePath(QStringLiteral("cups")));
+    QVERIFY(!image.isNull());
+    // CUPS hands a landscape job to the printer as the upright paper with the content turned a quarter
+    // counter-clockwise: the form's right side is then at the top.
+    QVERIFY2(page == QSize(241, 140) || page == QSize(140, 241),
+             qPrintable(QString("%1 x %2 mm").arg(page.width()).arg(page.height())));
+    const bool turned = page.width() < page.height();
+    const int lost = (turned ? image.height() : image.width()) * (241 - 212) / 241;  // beyond an A4 page's width
+    const QRect rightSide =
+        turned ? QRect(0, 0, image.width(), lost) : QRect(image.width() - lost, 0, lost, image.height());
+    QVERIFY(hasInk(image.copy(rightSide)));
   }
 
   void sameTemplateTwiceSharesTheCacheRow() {

@@ -1,0 +1,87 @@
+// The page a template asks of the printer and the fields that would fall off it.
+#include "printing/page_fit.h"
+#include "printing/printitemsource.h"
+
+#include <QtTest>
+
+using namespace op;
+
+namespace {
+
+PrintItem textItem(const QString &text, const ItemRect &rect) {
+  PrintItem item;
+  item.PrintType = kPrintText;
+  item.PrintRect = rect;
+  item.BaseRect = rect;
+  item.setText(text);
+  return item;
+}
+
+}  // namespace
+
+class TestPageFit : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void templatePage_data() {
+    QTest::addColumn<QSize>("real");
+    QTest::addColumn<QSizeF>("paper");  // the paper as it lies when printed, millimetres
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("wider than high") << QSize(241, 140) << QSizeF(241, 140) << int(QPageLayout::Landscape);
+    QTest::newRow("higher than wide") << QSize(100, 300) << QSizeF(100, 300) << int(QPageLayout::Portrait);
+    QTest::newRow("square") << QSize(150, 150) << QSizeF(150, 150) << int(QPageLayout::Portrait);
+    QTest::newRow("A4 itself") << QSize(210, 297) << QSizeF(210, 297) << int(QPageLayout::Portrait);
+    QTest::newRow("no size: A4") << QSize(0, 140) << QSizeF(210, 297) << int(QPageLayout::Portrait);
+  }
+  void templatePage() {
+    QFETCH(QSize, real);
+    QFETCH(QSizeF, paper);
+    QFETCH(int, orientation);
+    const QPageLayout layout = TemplatePageLayout(real.width(), real.height());
+    QVERIFY(layout.isValid());
+    QCOMPARE(int(layout.orientation()), orientation);
+    const QSizeF full = layout.fullRect(QPageLayout::Millimeter).size();
+    QVERIFY2(qAbs(full.width() - paper.width()) < 0.5 && qAbs(full.height() - paper.height()) < 0.5,
+             qPrintable(QString("%1 x %2").arg(full.width()).arg(full.height())));
+    QCOMPARE(layout.margins(), QMarginsF());
+  }
+
+  // 100 x 100 mm at 254 dpi on screen and paper: one design pixel is one device pixel, the page 1000 x 1000.
+  void fieldsOutside_data() {
+    QTest::addColumn<int>("printLeft");
+    QTest::addColumn<QStringList>("outside");
+    QTest::newRow("no offset") << 0 << QStringList{"右边", "左边"};
+    QTest::newRow("offset pushes a field off") << 100 << QStringList{"右边", "靠右"};
+    QTest::newRow("offset brings one back") << 40 << QStringList{"右边"};
+  }
+  void fieldsOutside() {
+    QFETCH(int, printLeft);
+    QFETCH(QStringList, outside);
+    ItemListSource inside({textItem("A", {10, 10, 100, 40})});
+    ItemListSource nearRight({textItem("B", {850, 10, 950, 40})});
+    ItemListSource right({textItem("C", {950, 50, 1100, 80}), textItem("D", {10, 90, 50, 120})});
+    ItemListSource left({textItem("E", {-30, 10, 20, 40})});
+    ItemListSource blank({textItem("  ", {1200, 10, 1300, 40})});  // prints nothing
+    PrintTemplate tpl;
+    tpl.RealWidth = 100;
+    tpl.RealHeight = 100;
+    tpl.DesignWidth = 1000;
+    tpl.DesignHeight = 1000;
+    tpl.PrintLeft = printLeft;
+    tpl.RealType = 0;  // printer pixels
+    PrintEnvironment env;
+    env.screenDpiX = env.screenDpiY = 254;
+    ImageTarget page(QSize(1000, 1000), 254, 254);
+    const std::vector<NamedPrintSource> fields = {
+        {"里面", &inside}, {"靠右", &nearRight}, {"右边", &right}, {"左边", &left}, {"空白", &blank}};
+    QStringList found = FieldsOffThePage(tpl, fields, env, page);
+    // The order of the fields is kept; compare as sets of names.
+    found.sort();
+    outside.sort();
+    QCOMPARE(found, outside);
+    QVERIFY(FieldsOutside(tpl, fields, env, page, QRect(-2000, -2000, 6000, 6000)).isEmpty());
+  }
+};
+
+QTEST_MAIN(TestPageFit)
+#include "tst_page_fit.moc"
