@@ -160,6 +160,7 @@ void TFrmDict::reloadDictionaries(int row) {
   dictGrid_->setRowCount(int(dictionaries_.size()));
   for (int i = 0; i < int(dictionaries_.size()); ++i) setCell(dictGrid_, i, 0, dictionaries_[i].title);
   if (!dictionaries_.empty()) dictGrid_->setCurrentCell(qBound(0, row, int(dictionaries_.size()) - 1), 0);
+  button(QStringLiteral("新建"))->setEnabled(mode_ == Mode::None && !dictionaries_.empty());
   reloadEntries(0);
 }
 
@@ -188,7 +189,8 @@ void TFrmDict::showCurrentEntry() {
 }
 
 void TFrmDict::setEditing(bool editing) {
-  button(QStringLiteral("新建"))->setEnabled(!editing);
+  // A new entry needs a category to go into.
+  button(QStringLiteral("新建"))->setEnabled(!editing && !dictionaries_.empty());
   button(QStringLiteral("修改"))->setEnabled(!editing);
   button(QStringLiteral("删除"))->setEnabled(!editing);
   button(QStringLiteral("取消"))->setEnabled(editing);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPainter>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "controls/edit.h"
 #include "controls/field_kinds.h"
 #include "controls/label.h"
+#include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/ids.h"
 #include "dictionary/pinyin.h"
@@ -26,6 +28,7 @@
 #include "document/settings_document.h"
 #include "storage/catalogue_repository.h"
 #include "storage/database.h"
+#include "storage/dictionary_repository.h"
 
 namespace {
 
@@ -40,6 +43,51 @@ int px(double mm) {
 }
 QRect box(double x, double y, double w, double h) {
   return QRect(px(x), px(y), px(w), px(h));
+}
+
+// The sample dictionaries: category title and its entries (title, data).
+struct SampleDictionary {
+  QString title;
+  QList<QPair<QString, QString>> entries;
+};
+
+const QList<SampleDictionary> &sampleDictionaries() {
+  static const QList<SampleDictionary> dictionaries = {
+      {QStringLiteral("常用客户"),
+       {{QStringLiteral("华东示例贸易公司"), QStringLiteral("华东示例贸易有限公司")},
+        {QStringLiteral("北方示例建材"), QStringLiteral("北方示例建材有限公司")},
+        {QStringLiteral("南方示例电子"), QStringLiteral("南方示例电子科技有限公司")}}},
+      {QStringLiteral("商品"),
+       {{QStringLiteral("A4复印纸"), QStringLiteral("A4复印纸 70克")},
+        {QStringLiteral("中性笔"), QStringLiteral("中性笔 0.5mm 黑色")},
+        {QStringLiteral("订书机"), QStringLiteral("订书机 12号")},
+        {QStringLiteral("文件夹"), QStringLiteral("文件夹 A4 蓝色")}}},
+      {QStringLiteral("单位"),
+       {{QStringLiteral("个"), QStringLiteral("个")},
+        {QStringLiteral("箱"), QStringLiteral("箱")},
+        {QStringLiteral("包"), QStringLiteral("包")},
+        {QStringLiteral("件"), QStringLiteral("件")},
+        {QStringLiteral("台"), QStringLiteral("台")}}},
+      {QStringLiteral("邮政编码"),
+       {{QStringLiteral("北京海淀"), QStringLiteral("100080")},
+        {QStringLiteral("上海浦东"), QStringLiteral("200120")},
+        {QStringLiteral("广州天河"), QStringLiteral("510630")}}},
+  };
+  return dictionaries;
+}
+
+// Stores the sample dictionaries with their pinyin initials; returns their identities by title.
+QMap<QString, QString> storeDictionaries(op::Database &db) {
+  op::DictionaryRepository repository(db);
+  QMap<QString, QString> ids;
+  for (const SampleDictionary &dictionary : sampleDictionaries()) {
+    const QString dirId = op::getId();
+    repository.addDictionary(dirId, dictionary.title);
+    for (const auto &[title, data] : dictionary.entries)
+      repository.addEntry({0, op::getId(), title, data, op::PinyinInitials(title), dirId});
+    ids.insert(dictionary.title, dirId);
+  }
+  return ids;
 }
 
 // One sample being built: the picture, the document and its fields.
@@ -114,6 +162,28 @@ class Sample {
     field->setLinkId(source.GetID());
     return field;
   }
+  // A postal-code edit whose six boxes sit centred on six printed boxes (millimetres: the first box's left
+  // and top edge, the pitch and the box width).
+  op::TQELZipCodeEdit *postalCode(double leftMm, double topMm, double pitchMm, double boxMm, int roleNumber) {
+    auto *field = new op::TQELZipCodeEdit(&document_);
+    field->setName(QStringLiteral("ZipCodeEdit%1").arg(++codes_));
+    // Box i starts trunc(i * pitch) + 4 pixels into the field, pitch = (width - 23) / 6; each box is 12 wide.
+    const int span = px(pitchMm * op::TPCustomZipCodeEdit::kPostalBoxes);
+    const int width = span + 2 + op::TPCustomZipCodeEdit::kButtonSize + 1;
+    const int left = qRound((leftMm + boxMm / 2) * kPixelsPerMm - 4 - op::TPCustomZipCodeEdit::kBoxWidth / 2.0);
+    field->setGeometry(QRect(left, px(topMm), width, px(boxMm + 1)));
+    field->setFontName(QStringLiteral("宋体"));
+    field->setFontSize(14);
+    field->setDbStoreFlag(roleNumber);
+    return field;
+  }
+  // Binds `field` to every entry of a dictionary (the "..." or selection button offers them).
+  void bindToDictionary(const op::QelField &field, const QString &dirId) {
+    bindings_ << qMakePair(field.GetID(), dirId);
+  }
+  // Expression statements, active when the template opens.
+  void setExpressions(const QString &text) { expressions_ = text; }
+
   op::TQELDateEdit *date(const QRect &rect) {
     auto *field = new op::TQELDateEdit(&document_);
     field->setName(QStringLiteral("DateEdit%1").arg(++dates_));
@@ -138,6 +208,19 @@ class Sample {
     custom = op::settingsdoc::setValue(custom, QStringLiteral("PRINTLEFT"), QStringLiteral("0"), true);
     custom = op::settingsdoc::setValue(custom, QStringLiteral("PRINTTOP"), QStringLiteral("0"), true);
     custom = op::settingsdoc::setValue(custom, QStringLiteral("REALTYPE"), QStringLiteral("1"), true);
+    if (!expressions_.isEmpty()) {
+      custom =
+          op::settingsdoc::setValue(custom, QStringLiteral("EXPRSTR"), op::documentToStorageText(expressions_), false);
+      custom = op::settingsdoc::setValue(custom, QStringLiteral("BOEXPRSTR"), QStringLiteral("1"), true);
+      custom = op::settingsdoc::setValue(custom, QStringLiteral("EXPRVER"), QStringLiteral("1"), true);
+    }
+    for (const auto &[fieldId, dirId] : std::as_const(bindings_)) {
+      const QString key = QStringLiteral("QELDATABIND_") + fieldId.toUpper();
+      custom = op::settingsdoc::setValue(custom, key + QStringLiteral("DATABINDTYPE"), QStringLiteral("1"), true);
+      custom = op::settingsdoc::setValue(custom, key + QStringLiteral("DATABINDNAME"), dirId, true);
+      custom = op::settingsdoc::setValue(custom, key + QStringLiteral("DATABINDTABLE"), QString(), true);
+      custom = op::settingsdoc::setValue(custom, key + QStringLiteral("DATABINDHELPNAME"), QString(), true);
+    }
     op::CatalogueRepository(db).createTemplate(innerId, kSampleCategory, title_, op::PinyinInitials(title_),
                                                op::documentToStorageText(text), op::documentToStorageText(custom));
   }
@@ -153,10 +236,14 @@ class Sample {
   int labels_ = 0;
   int moneys_ = 0;
   int dates_ = 0;
+  int codes_ = 0;
+  QList<QPair<QString, QString>> bindings_;  // field identity, dictionary identity
+  QString expressions_;
 };
 
-// 送货单: 241 × 140 mm, the three-part continuous form.
-void deliveryNote(Sample &s) {
+// 送货单: 241 × 140 mm, the three-part continuous form. 金额 = 数量 × 单价 in every row, the total is their
+// sum and reads in capitals; customer, goods and units come from the sample dictionaries.
+void deliveryNote(Sample &s, const QMap<QString, QString> &dictionaries) {
   s.heading(box(0, 5, 241, 12), QStringLiteral("送  货  单"), 34, true);
   s.line(95, 17.5, 146, 17.5, 1.4);
   s.line(95, 18.5, 146, 18.5, 0.8);
@@ -167,7 +254,7 @@ void deliveryNote(Sample &s) {
   const double top = 22;
   s.heading(box(12, top, 24, 9), QStringLiteral("客户名称"), 15, false, Qt::AlignLeft | Qt::AlignVCenter);
   s.line(36, top + 8, 150, top + 8);
-  s.edit(box(36, top, 114, 9));
+  s.bindToDictionary(*s.edit(box(36, top, 114, 9)), dictionaries.value(QStringLiteral("常用客户")));
   s.heading(box(156, top, 16, 9), QStringLiteral("日期"), 15, false, Qt::AlignLeft | Qt::AlignVCenter);
   s.line(172, top + 8, 229, top + 8);
   s.date(box(172, top, 57, 9));
@@ -185,6 +272,8 @@ void deliveryNote(Sample &s) {
                                                  {QStringLiteral("数量"), 22},     {QStringLiteral("单价"), 24},
                                                  {QStringLiteral("金额"), 28},     {QStringLiteral("备注"), 26}};
   const int rows = 5;
+  enum Column { kGoods = 1, kUnit = 3, kQuantity = 4, kPrice = 5, kAmount = 6 };
+  QMap<int, QStringList> numbers;  // identities of the numeric cells by column, top to bottom
   s.frame(box(left, tableTop, right - left, rowHeight * (rows + 2)), 2.0);
   for (int r = 1; r <= rows + 1; ++r) s.line(left, tableTop + r * rowHeight, right, tableTop + r * rowHeight);
   double x = left;
@@ -193,10 +282,18 @@ void deliveryNote(Sample &s) {
     s.heading(box(x, tableTop, w, rowHeight), columns[c].first, 15, true);
     if (c > 0) s.line(x, tableTop, x, tableTop + rowHeight * (rows + 1));
     for (int r = 1; r <= rows; ++r) {
-      if (c == 0)
-        s.heading(box(x, tableTop + r * rowHeight, w, rowHeight), QString::number(r), 14);
-      else
-        s.edit(box(x, tableTop + r * rowHeight, w, rowHeight));
+      const QRect cell = box(x, tableTop + r * rowHeight, w, rowHeight);
+      if (c == 0) {
+        s.heading(cell, QString::number(r), 14);
+        continue;
+      }
+      op::TQELEdit *edit = s.edit(cell);
+      if (c == kGoods) s.bindToDictionary(*edit, dictionaries.value(QStringLiteral("商品")));
+      if (c == kUnit) s.bindToDictionary(*edit, dictionaries.value(QStringLiteral("单位")));
+      if (c == kQuantity || c == kPrice || c == kAmount) {
+        edit->setDisplayFormat(op::TPCostomEdit::DisplayFormat::Float);
+        numbers[c] << edit->GetID();
+      }
     }
     x += w;
   }
@@ -206,6 +303,12 @@ void deliveryNote(Sample &s) {
   s.heading(box(163, sumTop, 10, rowHeight), QStringLiteral("¥"), 16, true);
   const op::TQELCurrencyEdit *total = s.money(box(173, sumTop, 56, rowHeight));
   s.moneyInWords(box(left + 42, sumTop, 100, rowHeight), *total);
+  QString expressions;
+  for (int r = 0; r < rows; ++r)
+    expressions +=
+        QStringLiteral("%1 = %2 * %3;\r\n").arg(numbers[kAmount][r], numbers[kQuantity][r], numbers[kPrice][r]);
+  expressions += QStringLiteral("%1 = %2;\r\n").arg(total->GetID(), numbers[kAmount].join(QStringLiteral(" + ")));
+  s.setExpressions(expressions);
 
   const double footer = sumTop + rowHeight + 6;
   for (const auto &[caption, at] : QList<QPair<QString, double>>{
@@ -220,7 +323,7 @@ void deliveryNote(Sample &s) {
 }
 
 // 快递单: 230 × 127 mm, sender on the left, recipient on the right, items and payment below.
-void waybill(Sample &s) {
+void waybill(Sample &s, const QMap<QString, QString> &) {
   s.frame(box(4, 4, 222, 119), 2.2);
   s.paint().fillRect(box(4, 4, 222, 12), QColor(0x1c, 0x3f, 0x8c));
   s.paint().setPen(Qt::white);
@@ -281,15 +384,14 @@ void waybill(Sample &s) {
 }
 
 // 信封: DL envelope 220 × 110 mm: postal-code boxes, stamp area, recipient lines and the sender below.
-void envelope(Sample &s) {
+void envelope(Sample &s, const QMap<QString, QString> &dictionaries) {
   s.paint().setPen(QPen(QColor(0x20, 0x7a, 0x3a), 1.6));
   for (int i = 0; i < 6; ++i) {
     const QRect cell = box(10 + i * 10, 10, 8, 9);
     s.paint().drawRect(cell);
   }
-  QRect code = box(10, 10, 58, 9);
-  auto *postal = s.edit(code, 5, 14);
-  postal->setFontSize(16);
+  // The recipient's postal code, one digit per printed box; "..." offers the stored codes.
+  s.bindToDictionary(*s.postalCode(10, 10, 10, 8, 5), dictionaries.value(QStringLiteral("邮政编码")));
   s.paint().setPen(QPen(QColor(0x20, 0x7a, 0x3a), 1.2, Qt::DashLine));
   s.paint().drawRect(box(186, 8, 24, 28));
   s.heading(box(186, 8, 24, 28), QStringLiteral("贴邮票\n处"), 13);
@@ -326,18 +428,19 @@ int main(int argc, char **argv) {
   if (!pngFolder.isEmpty()) QDir().mkpath(pngFolder);
   try {
     auto db = op::OpenDatabase(QString::fromLocal8Bit(argv[1]));
+    const QMap<QString, QString> dictionaries = storeDictionaries(*db);
     struct Kind {
       QString title;
       int width, height;
       QColor ink;
-      void (*draw)(Sample &);
+      void (*draw)(Sample &, const QMap<QString, QString> &);
     };
     const QList<Kind> kinds = {{QStringLiteral("送货单"), 241, 140, kInk, deliveryNote},
                                {QStringLiteral("快递单"), 230, 127, kBlueInk, waybill},
                                {QStringLiteral("信封"), 220, 110, QColor(0x20, 0x7a, 0x3a), envelope}};
     for (const Kind &kind : kinds) {
       Sample sample(kind.title, kind.width, kind.height, kind.ink);
-      kind.draw(sample);
+      kind.draw(sample, dictionaries);
       sample.store(*db, skeleton, pngFolder);
     }
   } catch (const std::exception &error) {

@@ -6,18 +6,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "apptesthelpers.h"
+#include "controls/currency_edit.h"
+#include "controls/currency_label.h"
+#include "controls/edit.h"
+#include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/globalsettings.h"
+#include "dictionary/dict_dialog.h"
 #include "storage/catalogue_repository.h"
 #include "widgets/catalogue_tree.h"
+#include "widgets/edit_widget.h"
 #include "widgets/fillin_panel.h"
+#include "widgets/fillin_surface.h"
+#include "widgets/zipcode_widget.h"
 
 using namespace op::app;
 
@@ -49,6 +59,26 @@ void screenshot(QWidget &window, const QString &name) {
   if (!folder.isEmpty()) window.grab().save(QDir(folder).filePath(name));
 }
 
+// Clicks the catalogue node titled `title`, as the user opens a template.
+bool openSample(TFrmMain &window, const QString &title) {
+  const QList<QTreeWidgetItem *> found =
+      window.catalogueTree()->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+  if (found.size() != 1) return false;
+  QTreeWidget *tree = window.catalogueTree();
+  tree->scrollToItem(found[0]);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found[0]).center());
+  auto *panel = window.findChild<op::FillInPanel *>();
+  return panel && panel->title() == title;
+}
+
+template <typename Kind>
+QList<Kind *> fieldsOf(op::FillInPanel &panel) {
+  QList<Kind *> found;
+  for (op::QelField *field : panel.fields())
+    if (auto *kind = qobject_cast<Kind *>(field)) found << kind;
+  return found;
+}
+
 }  // namespace
 
 class TestWindowSession : public QObject {
@@ -59,6 +89,8 @@ class TestWindowSession : public QObject {
   void viewMenuLayouts_data();
   void viewMenuLayouts();
   void usableAt1024x768();
+  void envelopePostalCodePickedFromItsBoxes();
+  void deliveryNoteComputesItsAmounts();
   void unopenableFirstTemplate_data();
   void unopenableFirstTemplate();
 
@@ -140,6 +172,86 @@ void TestWindowSession::usableAt1024x768() {
     QVERIFY2(fullyShown(widget, &window), qPrintable(widget->objectName() + widget->metaObject()->className()));
   QCOMPARE(row.offsetHelp->text(), QString("调整打印偏移说明"));
   screenshot(window, "window-1024x768.png");
+  QVERIFY(sink.messages.isEmpty());
+}
+
+// The envelope's postal code is a boxed edit over the six printed boxes; its "..." offers the stored codes.
+void TestWindowSession::envelopePostalCodePickedFromItsBoxes() {
+  TestDataFolder folder;
+  RecordingSink sink;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  TFrmMain &window = *startup.window();
+  window.showNormal();
+  window.resize(1024, 768);
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(openSample(window, "信封"));
+  auto &panel = *window.findChild<op::FillInPanel *>();
+  const QList<op::TQELZipCodeEdit *> codes = fieldsOf<op::TQELZipCodeEdit>(panel);
+  QCOMPARE(codes.size(), 1);
+  op::TQELZipCodeEdit *code = codes[0];
+  QCOMPARE(code->boxCount(), 6);
+  // Each box is centred on its printed box (10 mm pitch from 10 mm, 8 mm wide) within two pixels.
+  const double pixelsPerMm = panel.surface()->width() / 220.0;
+  for (int i = 0; i < 6; ++i) {
+    const double centre = code->left() + code->boxRect(i).center().x() + 0.5;
+    QVERIFY2(qAbs(centre - (14 + 10 * i) * pixelsPerMm) <= 2.0, qPrintable(QString::number(centre)));
+  }
+  auto *widget = qobject_cast<op::ZipCodeWidget *>(panel.widgetOf(code));
+  QVERIFY(widget);
+  QStringList offered;
+  QTimer::singleShot(0, [&] {
+    auto *picker = qobject_cast<op::TFrmDictFind *>(QApplication::activeModalWidget());
+    if (!picker) return;
+    for (int row = 0; row < picker->grid()->rowCount(); ++row)
+      offered << picker->grid()->item(row, 2)->text().trimmed();
+    picker->grid()->setCurrentCell(1, 1);
+    screenshot(*picker, "postal-code-picker.png");
+    screenshot(window, "envelope-picking.png");
+    picker->accept();
+  });
+  QTest::mouseClick(widget->button(), Qt::LeftButton);
+  QCOMPARE(offered, (QStringList{"100080", "200120", "510630"}));
+  QCOMPARE(code->value(), QString("200120"));
+  QCOMPARE(widget->box(5)->text(), QString("0"));
+  QVERIFY(sink.messages.isEmpty());
+}
+
+// The delivery note: 金额 = 数量 × 单价 as the user types, the total summed and read in capitals.
+void TestWindowSession::deliveryNoteComputesItsAmounts() {
+  TestDataFolder folder;
+  RecordingSink sink;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  TFrmMain &window = *startup.window();
+  window.showNormal();
+  window.resize(1024, 768);
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(openSample(window, "送货单"));
+  auto &panel = *window.findChild<op::FillInPanel *>();
+  QList<op::TPCostomEdit *> numbers;  // 数量 1-5, 单价 1-5, 金额 1-5
+  for (op::TPCostomEdit *edit : fieldsOf<op::TPCostomEdit>(panel))
+    if (edit->displayFormat() != op::TPCostomEdit::DisplayFormat::None) numbers << edit;
+  QCOMPARE(numbers.size(), 15);
+  auto type = [&](op::TPCostomEdit *edit, const QString &text) {
+    auto *widget = qobject_cast<op::EditWidget *>(panel.widgetOf(edit));
+    QVERIFY(widget);
+    widget->lineEdit()->selectAll();
+    QTest::keyClicks(widget->lineEdit(), text);
+  };
+  type(numbers[0], "2");
+  type(numbers[5], "3.5");
+  type(numbers[1], "10");
+  type(numbers[6], "12.5");
+  QCOMPARE(numbers[10]->text(), QString("7"));
+  QCOMPARE(numbers[11]->text(), QString("125"));
+  const QList<op::TQELCurrencyEdit *> totals = fieldsOf<op::TQELCurrencyEdit>(panel);
+  QCOMPARE(totals.size(), 1);
+  QCOMPARE(totals[0]->floatValue(), 132.0);
+  const QList<op::TQELCurrencyLabel *> capitals = fieldsOf<op::TQELCurrencyLabel>(panel);
+  QCOMPARE(capitals.size(), 1);
+  QCOMPARE(capitals[0]->CnMomey(), QString("壹佰叁拾贰元整"));
+  screenshot(window, "delivery-note-amounts.png");
   QVERIFY(sink.messages.isEmpty());
 }
 

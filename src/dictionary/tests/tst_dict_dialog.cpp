@@ -38,7 +38,13 @@ class TestDictDialog : public QObject {
   }
 
  private slots:
-  void init() { t = std::make_unique<TestDatabase>(); }
+  // A copy of the shipped database without its sample dictionaries.
+  void init() {
+    t = std::make_unique<TestDatabase>();
+    t->db->execute(QStringLiteral("delete from PP_DictDetail"));
+    t->db->execute(QStringLiteral("delete from PP_DICTDIR"));
+    t->db->commit();
+  }
   void cleanup() { t.reset(); }
 
   void dictionaryNames_data() {
@@ -132,6 +138,43 @@ class TestDictDialog : public QObject {
     QVERIFY(repo().dictionaries().empty());
     QCOMPARE(repo().entries("D1").size(), size_t(1));
     QVERIFY(!window.selectedEntry());
+  }
+
+  // 新建 needs a category to put the entry into: disabled without one, enabled once one is added.
+  void newEntryNeedsACategory() {
+    RecordingSink sink;
+    TFrmDict window(*t->db);
+    QCOMPARE(window.dictionaryGrid()->rowCount(), 0);
+    QVERIFY(!window.button("新建")->isEnabled());
+    window.setNameAsker([](const QString &, const QString &) { return std::optional<QString>("单位"); });
+    QTest::mouseClick(window.button("+添加分类"), Qt::LeftButton);
+    QVERIFY(window.button("新建")->isEnabled());
+    QTest::mouseClick(window.button("新建"), Qt::LeftButton);
+    QVERIFY(window.titleBox()->isEnabled());
+    QTest::mouseClick(window.button("取消"), Qt::LeftButton);
+    QTest::mouseClick(window.button("-删除分类"), Qt::LeftButton);
+    QCOMPARE(window.dictionaryGrid()->rowCount(), 0);
+    QVERIFY(!window.button("新建")->isEnabled());
+    QVERIFY(sink.shown.filter("错误").isEmpty());
+  }
+
+  // The shipped database comes with categories that have entries, their pinyin initials filled.
+  void shippedSampleDictionaries() {
+    TestDatabase shipped;
+    TFrmDict window(*shipped.db);
+    QStringList titles;
+    for (int row = 0; row < window.dictionaryGrid()->rowCount(); ++row)
+      titles << window.dictionaryGrid()->item(row, 0)->text().trimmed();
+    for (const char *wanted : {"常用客户", "商品", "单位"}) QVERIFY2(titles.contains(wanted), wanted);
+    QVERIFY(window.button("新建")->isEnabled());
+    op::DictionaryRepository repository(*shipped.db);
+    for (const op::Dictionary &dictionary : repository.dictionaries()) {
+      const auto entries = repository.entries(dictionary.innerId);
+      QVERIFY2(entries.size() >= 3, qPrintable(dictionary.title));
+      for (const op::DictionaryEntry &entry : entries) QVERIFY(!entry.pym.trimmed().isEmpty());
+    }
+    window.dictionaryGrid()->setCurrentCell(titles.indexOf("商品"), 0);
+    QVERIFY(window.entryGrid()->rowCount() >= 3);
   }
 
   void pickerOnEmptyList() {

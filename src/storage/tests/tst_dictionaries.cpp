@@ -16,7 +16,13 @@ class TestDictionaries : public QObject {
   DictionaryRepository repo() { return DictionaryRepository(*t->db); }
 
  private slots:
-  void init() { t = std::make_unique<TestDatabase>(); }
+  // A copy of the shipped database without its sample dictionaries.
+  void init() {
+    t = std::make_unique<TestDatabase>();
+    t->db->execute(QStringLiteral("delete from PP_DictDetail"));
+    t->db->execute(QStringLiteral("delete from PP_DICTDIR"));
+    t->db->commit();
+  }
   void cleanup() { t.reset(); }
 
   // Only dictionaries without DIRTYPE are listed; the name check looks at DIRTYPE 22 only.
