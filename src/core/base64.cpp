@@ -33,30 +33,28 @@ QByteArray encode(const QByteArray &bytes, Slash slash) {
   QByteArray out(chars + chars / kLineLength * 2, Qt::Uninitialized);
   char *dst = out.data();
   const auto *src = reinterpret_cast<const unsigned char *>(bytes.constData());
-  auto putGroup = [&](unsigned v) {
+  int column = 0;
+  // Four characters, the last `pads` of them "="; a CR LF after every 76th character of the whole output,
+  // also when it is the last one.
+  auto putGroup = [&](unsigned v, int pads) {
     dst[0] = alphabet[v >> 18];
     dst[1] = alphabet[(v >> 12) & 63];
-    dst[2] = alphabet[(v >> 6) & 63];
-    dst[3] = alphabet[v & 63];
+    dst[2] = pads > 1 ? '=' : alphabet[(v >> 6) & 63];
+    dst[3] = pads > 0 ? '=' : alphabet[v & 63];
     dst += 4;
+    if ((column += 4) == kLineLength) {
+      *dst++ = '\r';
+      *dst++ = '\n';
+      column = 0;
+    }
   };
-  // Whole lines: 57 input bytes give 76 characters and a CR LF.
-  constexpr qsizetype kLineBytes = kLineLength / 4 * 3;
   qsizetype i = 0;
-  for (; i + kLineBytes <= n; i += kLineBytes) {
-    for (qsizetype j = i; j < i + kLineBytes; j += 3) putGroup((src[j] << 16) | (src[j + 1] << 8) | src[j + 2]);
-    *dst++ = '\r';
-    *dst++ = '\n';
-  }
-  for (; i + 2 < n; i += 3) putGroup((src[i] << 16) | (src[i + 1] << 8) | src[i + 2]);
+  for (; i + 2 < n; i += 3) putGroup((src[i] << 16) | (src[i + 1] << 8) | src[i + 2], 0);
   if (i < n) {
     const bool two = i + 1 < n;
-    const unsigned v = (src[i] << 16) | (two ? src[i + 1] << 8 : 0);
-    putGroup(v);
-    dst[-1] = '=';
-    if (!two) dst[-2] = '=';
+    putGroup((src[i] << 16) | (two ? src[i + 1] << 8 : 0), two ? 1 : 2);
   }
-  out.truncate(dst - out.data());
+  Q_ASSERT(dst == out.data() + out.size());
   return out;
 }
 
@@ -109,8 +107,12 @@ QByteArray fromStorageText(const QString &text) {
   return base64::decode(text.toLatin1(), base64::Slash::Underscore);
 }
 
-QString documentToStorageText(const QString &document) { return toStorageText(cp936::encode(document)); }
+QString documentToStorageText(const QString &document) {
+  return toStorageText(cp936::encode(document));
+}
 
-QString documentFromStorageText(const QString &stored) { return cp936::decode(fromStorageText(stored)); }
+QString documentFromStorageText(const QString &stored) {
+  return cp936::decode(fromStorageText(stored));
+}
 
 }  // namespace op

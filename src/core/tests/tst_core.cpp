@@ -17,6 +17,7 @@ class TestCore : public QObject {
   void base64LineBreaks();
   void base64SlashAndForeignCharacters();
   void base64RoundTripAllLengths();
+  void base64LineEndingEveryLength();
   void storageTextOfDocument();
   void cp936TruncatesAtCharacterBoundary();
   void cp936ReplacesUnencodable();
@@ -33,6 +34,9 @@ void TestCore::base64LineBreaks_data() {
   QTest::addColumn<int>("total");
   QTest::newRow("57 bytes: one full line and CR LF") << 57 << QByteArray("\r\n") << 78;
   QTest::newRow("58 bytes: a second line ending ==") << 58 << QByteArray("==") << 82;
+  QTest::newRow("55 bytes: one full line ending ==, CR LF") << 55 << QByteArray("==\r\n") << 78;
+  QTest::newRow("56 bytes: one full line ending =, CR LF") << 56 << QByteArray("=\r\n") << 78;
+  QTest::newRow("113 bytes: two full lines, CR LF") << 113 << QByteArray("=\r\n") << 156;
   QTest::newRow("empty") << 0 << QByteArray() << 0;
 }
 
@@ -62,6 +66,25 @@ void TestCore::base64RoundTripAllLengths() {
   for (int n = 0; n < 300; ++n) {
     QCOMPARE(base64::decode(base64::encode(bytes)), bytes);
     bytes.append(char(n * 37 + 11));
+  }
+}
+
+// MIME line breaking over the whole output: CR LF after every 76th character, including the last one.
+static QByteArray mimeLines(const QByteArray &plain) {
+  QByteArray out;
+  for (qsizetype at = 0; at < plain.size(); at += 76)
+    out += plain.mid(at, 76) + (at + 76 <= plain.size() ? "\r\n" : "");
+  return out;
+}
+
+void TestCore::base64LineEndingEveryLength() {
+  QByteArray bytes;
+  for (int n = 0; n <= 300; ++n) {
+    const QByteArray expected = mimeLines(bytes.toBase64());
+    QVERIFY2(base64::encode(bytes, base64::Slash::Keep) == expected, qPrintable(QString("length %1").arg(n)));
+    QByteArray underscored = expected;
+    QCOMPARE(base64::encode(bytes), underscored.replace('/', '_'));
+    bytes.append(char(n * 151 + 7));
   }
 }
 
