@@ -203,10 +203,9 @@ std::unique_ptr<PrintItem> TPCurrencyLabelPrintData::GetPrinteData(int idx) {
   item->PrintRect = ControlPrintRect(&geometry, 0);
   item->HasFontExt = false;
   item->PrintType = kPrintText;
-  // Aligned as the label shows it: TextStyle values other than 1 and 2 show right-aligned.
+  // The stored alignment as it is: the renderer places 1 left, 2 centred, 3 right and any other value left.
   item->HasTextStyle = true;
-  const int style = label_.textStyle();
-  item->TextStyle = style == 1 || style == 2 ? style : 3;
+  item->TextStyle = label_.textStyle();
   SetItemText(*item, label_.CnMomey());
   return item;
 }

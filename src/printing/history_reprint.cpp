@@ -9,6 +9,41 @@
 
 namespace op {
 
+namespace {
+
+ItemRect readRect(const char *at) {
+  return ItemRect{qFromLittleEndian<qint32>(at), qFromLittleEndian<qint32>(at + 4), qFromLittleEndian<qint32>(at + 8),
+                  qFromLittleEndian<qint32>(at + 12)};
+}
+
+void writeRect(const ItemRect &rect, char *at) {
+  qToLittleEndian<qint32>(rect.Left, at);
+  qToLittleEndian<qint32>(rect.Top, at + 4);
+  qToLittleEndian<qint32>(rect.Right, at + 8);
+  qToLittleEndian<qint32>(rect.Bottom, at + 12);
+}
+
+// Where an item was printed, on the unturned template. The page turns with the field: the template point
+// (x, y) went to (y, PW - x) for 900, to (PW - x, PH - y) for 1800 and to (PH - y, x) for 2700. The page size
+// follows from the field's far edges, which BaseRect always holds (its near edges are box-relative for boxed
+// codes, so BaseRect alone does not say where a box was): PW - x is measured back from BaseRect.Right and
+// PH - y from BaseRect.Bottom.
+ItemRect unturnedPrintRect(const ItemRect &print, const ItemRect &base, qint32 angle) {
+  const qint32 width = print.Right - print.Left, height = print.Bottom - print.Top;
+  switch (angle / 900) {
+    case 1:
+      return ItemRect{base.Right - height, print.Left, base.Right, print.Right};
+    case 2:
+      return ItemRect{base.Right - width, base.Bottom - height, base.Right, base.Bottom};
+    case 3:
+      return ItemRect{print.Top, base.Bottom - width, print.Bottom, base.Bottom};
+    default:
+      return print;
+  }
+}
+
+}  // namespace
+
 QByteArray PrepareBlockForScreen(const QByteArray &block) {
   QByteArray copy = CopyPrintBlock(block);
   const auto offsets = PrintBlockItemOffsets(copy);
@@ -17,18 +52,12 @@ QByteArray PrepareBlockForScreen(const QByteArray &block) {
   for (const qsizetype offset : *offsets) {
     char *item = data + offset;
     const qint32 angle = qFromLittleEndian<qint32>(item + PrintItem::kOffFontExtValue);
-    ItemRect base;
-    base.Left = qFromLittleEndian<qint32>(item + PrintItem::kOffBaseRect);
-    base.Top = qFromLittleEndian<qint32>(item + PrintItem::kOffBaseRect + 4);
-    base.Right = qFromLittleEndian<qint32>(item + PrintItem::kOffBaseRect + 8);
-    base.Bottom = qFromLittleEndian<qint32>(item + PrintItem::kOffBaseRect + 12);
+    const ItemRect base = readRect(item + PrintItem::kOffBaseRect);
     // Items without a control rectangle (the background reference) keep their own.
     if (angle < 0 || angle > 3599 || base == ItemRect{}) continue;
+    const ItemRect print = readRect(item + PrintItem::kOffPrintRect);
     qToLittleEndian<qint32>(0, item + PrintItem::kOffFontExtValue);
-    qToLittleEndian<qint32>(base.Left, item + PrintItem::kOffPrintRect);
-    qToLittleEndian<qint32>(base.Top, item + PrintItem::kOffPrintRect + 4);
-    qToLittleEndian<qint32>(base.Right, item + PrintItem::kOffPrintRect + 8);
-    qToLittleEndian<qint32>(base.Bottom, item + PrintItem::kOffPrintRect + 12);
+    writeRect(unturnedPrintRect(print, base, angle), item + PrintItem::kOffPrintRect);
   }
   return copy;
 }

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-// Text items. The cell of a text is its advance width by ascent + descent; alignment places the unrotated
-// cell inside PrintRect, then quarter and half turns move the rotation origin so that the turned page keeps
-// the text in place: 900 starts at the rectangle's bottom and runs upward, 2700 is its half turn (mirrored
-// horizontally, starting at the top and running downward), 1800 mirrors the cell in both axes.
+// Text items. The cell of a text is its advance width by ascent + descent. Unturned, alignment places the
+// cell inside PrintRect; 1800 mirrors that place in both axes. Quarter turns write along the rectangle's
+// height: 900 upward from its bottom, 2700 downward from its top, the horizontal alignment measured along
+// that direction, and the cell lies against the edge the letters' tops face (left for 900, right for 2700).
 namespace op {
 
 namespace {
@@ -28,6 +28,20 @@ int horizontalPosition(const PrintItem &item, int textWidth) {
       return r.Right - textWidth;
     default:
       return r.Left;
+  }
+}
+
+// Distance from the start of the writing direction for a text turned a quarter: along the rectangle's height.
+int alongHeight(const PrintItem &item, int textWidth) {
+  const ItemRect &r = item.PrintRect;
+  if (!item.HasTextStyle) return 0;
+  switch (item.TextStyle) {
+    case 2:
+      return (r.Bottom - r.Top - textWidth) / 2;
+    case 3:
+      return r.Bottom - r.Top - textWidth;
+    default:
+      return 0;
   }
 }
 
@@ -73,13 +87,13 @@ TextPlacement PlaceText(const PrintItem &item, const QFontMetrics &metrics, int 
   place.angle = item.HasFontExt && item.FontExtValue > 0 ? item.FontExtValue : 0;
   switch (place.angle / 900) {
     case 1:
-      place.origin = QPoint(x + h, y + r.Bottom);
+      place.origin = QPoint(x + r.Left, y + r.Bottom - alongHeight(item, width));
       break;
     case 2:
       place.origin = QPoint(x + r.Left + r.Right - h, y + r.Top + r.Bottom - v);
       break;
     case 3:
-      place.origin = QPoint(x + r.Left + r.Right - h, y + r.Top);
+      place.origin = QPoint(x + r.Right, y + r.Top + alongHeight(item, width));
       break;
     default:
       place.origin = QPoint(x + h, y + v);

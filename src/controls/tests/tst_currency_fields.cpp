@@ -498,14 +498,14 @@ class TestCurrencyFields : public QObject {
     TQELCurrencyLabel label;
     label.setGeometry(QRect(30, 40, 200, 20));
     label.setMomey(*parseCurrency(u"123.45"));
-    label.setTextStyle(0);  // shown right-aligned, so printed right-aligned
+    label.setTextStyle(0);  // the item carries the stored style as it is
     auto item = label.GetPrintData()->GetPrinteData(0);
     QVERIFY(item);
     QCOMPARE(item->text(), QStringLiteral("壹佰贰拾叁元肆角伍分整"));
     QCOMPARE(item->BaseRect, (ItemRect{30, 40, 230, 60}));
     QCOMPARE(item->PrintRect, item->BaseRect);
     QVERIFY(item->HasTextStyle && !item->HasFontExt);
-    QCOMPARE(item->TextStyle, 3);
+    QCOMPARE(item->TextStyle, 0);
     label.setTextStyle(2);
     QCOMPARE(label.GetPrintData()->GetPrinteData(0)->TextStyle, 2);
   }
