@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QTreeWidget>
 
@@ -73,6 +74,20 @@ std::vector<NamedPrintSource> namedSources(FillInPanel &panel) {
     sources.push_back({name, element->GetPrintData()});
   }
   return sources;
+}
+
+// Asks before a copy whose barcodes do not carry their whole text is printed. Within one run the same
+// reports are asked about once.
+std::function<bool(const QStringList &)> lossyBarcodeQuestion() {
+  auto accepted = std::make_shared<QSet<QString>>();
+  return [accepted](const QStringList &reports) {
+    const QString text = reports.join(QStringLiteral("\r\n"));
+    if (accepted->contains(text)) return true;
+    if (!askYesNo(QStringLiteral("条码内容无法完整编码:\r\n") + text + QStringLiteral("\r\n是否继续打印?")))
+      return false;
+    accepted->insert(text);
+    return true;
+  };
 }
 
 }  // namespace
@@ -153,6 +168,7 @@ PrintEnvironment PrintWiring::environment() {
     else
       log->copyDrawn(copy);
   };
+  env.acceptLossyBarcodes = lossyBarcodeQuestion();
   return env;
 }
 

@@ -1,5 +1,7 @@
 #include "barcode/barcode_print.h"
 
+#include "barcode/barcode_error.h"
+
 #include <QFont>
 #include <QPainter>
 
@@ -36,6 +38,20 @@ TQelBarcode BarcodeOfItem(const PrintItem &item) {
   barcode.setAngle(quarter >= 1 && quarter <= 3 ? quarter * 90 : 0);
   barcode.setText(item.barcodeText());
   return barcode;
+}
+
+QString BarcodeItemLossReport(const PrintItem &item) {
+  TQelBarcode barcode = BarcodeOfItem(item);
+  const QString text = barcode.text();
+  QString report;
+  try {
+    report = barcode.encode().lossReport();
+  } catch (const BarcodeError &) {
+    return {};
+  }
+  if (report.isEmpty()) return {};
+  const SymbologyInfo *info = symbologyInfo(item.BarCodeType);
+  return QStringLiteral("条码“%1”(%2): %3").arg(text, QString::fromLatin1(info ? info->displayName : ""), report);
 }
 
 bool DrawBarcodeItem(QPainter &painter, const PrintItem &item, const QRect &rect, QString *error) {

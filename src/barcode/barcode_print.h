@@ -21,11 +21,17 @@ TQelBarcode BarcodeOfItem(const PrintItem &item);
 // encoder's message in `error`.
 bool DrawBarcodeItem(QPainter &painter, const PrintItem &item, const QRect &rect, QString *error = nullptr);
 
-// Installs DrawBarcodeItem as the renderer's barcode drawer; failures of single barcodes are ignored there.
-// Defined here so that only programs that print (and link the printing library) pull the renderer in.
+// Where the bars of a barcode item do not carry its text: "条码“abc”(Code39): 第1-3个字符“abc”被跳过". Empty
+// when they carry it whole, and for a text that cannot be encoded at all (that barcode is not drawn).
+QString BarcodeItemLossReport(const PrintItem &item);
+
+// Installs DrawBarcodeItem as the renderer's barcode drawer (failures of single barcodes are ignored there)
+// and BarcodeItemLossReport as its loss check. Defined here so that only programs that print (and link the
+// printing library) pull the renderer in.
 inline void InstallBarcodeDrawer() {
   SetBarcodeDrawer(
       [](QPainter &painter, const PrintItem &item, const QRect &rect) { DrawBarcodeItem(painter, item, rect); });
+  SetBarcodeLossCheck(BarcodeItemLossReport);
 }
 
 }  // namespace op

@@ -17,6 +17,8 @@ const char *wideOf(char digit) {
 Output twoOfFiveInterleaved(const Input &in) {
   QByteArray text = in.text;
   if (in.checksum && text.size() % 2 == 1) text = applyCheckSum(text, in.method);
+  QList<ByteLoss> losses;
+  if (text.size() % 2 == 1) losses.append({BarcodeLoss::Ignored, text.size() - 1});
   QByteArray pattern = "5050";
   // Digits in pairs: the first digit's bars interleaved with the second digit's spaces; an odd last digit
   // has no partner and is left out.
@@ -29,7 +31,7 @@ Output twoOfFiveInterleaved(const Input &in) {
     }
   }
   pattern += "605";
-  return {pattern, text, text};
+  return {pattern, text, text, losses};
 }
 
 Output twoOfFiveIndustrial(const Input &in) {

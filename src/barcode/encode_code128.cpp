@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "barcode/barcode_error.h"
@@ -49,27 +50,30 @@ bool fnc1At(const QByteArray &text, qsizetype i) {
   return text[i] == '&' && QByteArrayView(text).sliced(i).startsWith(QByteArrayView(kFnc1Text, kFnc1Length));
 }
 
-// A byte missing from code set A or B is encoded as a space (value 0).
+// The value of a byte in code set A or B; -1 when the set lacks it.
 int valueAorB(unsigned char c, CodeSet set) {
   if (set == CodeSet::A) {
     if (c >= 32 && c <= 95) return c - 32;
     if (c < 32) return c + 64;
-    return 0;
+    return -1;
   }
-  return c >= 32 && c <= 127 ? c - 32 : 0;
+  return c >= 32 && c <= 127 ? c - 32 : -1;
 }
 
-QList<int> valuesAorB(const QByteArray &text, CodeSet set) {
+// A byte missing from the set is encoded as a space (value 0) and listed in `losses`.
+QList<int> valuesAorB(const QByteArray &text, CodeSet set, QList<ByteLoss> &losses) {
   QList<int> values;
   values.reserve(text.size() + 1);
   for (qsizetype i = 0; i < text.size();) {
     if (fnc1At(text, i)) {
       values.append(kFnc1);
       i += kFnc1Length;
-    } else {
-      values.append(valueAorB(static_cast<unsigned char>(text[i]), set));
-      ++i;
+      continue;
     }
+    const int value = valueAorB(static_cast<unsigned char>(text[i]), set);
+    if (value < 0) losses.append({BarcodeLoss::Replaced, i, " "});
+    values.append(std::max(value, 0));
+    ++i;
   }
   return values;
 }
@@ -88,8 +92,13 @@ const QByteArray &elementsOf(int value) {
   return table[value];
 }
 
-// Pairs of digits (the caller makes the count even); a pair that is not two digits is encoded as "00".
-QList<int> valuesC(const QByteArray &text) {
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Pairs of digits (the caller makes the count even); a pair that is not two digits is encoded as "00". Its
+// characters are listed in `losses`, at their place in the text before `padding` leading zeros were added.
+QList<int> valuesC(const QByteArray &text, qsizetype padding, QList<ByteLoss> &losses) {
   QList<int> values;
   for (qsizetype i = 0; i < text.size();) {
     if (fnc1At(text, i)) {
@@ -100,9 +109,12 @@ QList<int> valuesC(const QByteArray &text) {
     const bool pairFollows = i + 1 < text.size() && !fnc1At(text, i + 1);
     const char first = text[i];
     const char second = pairFollows ? text[i + 1] : 'x';
-    const bool digits = first >= '0' && first <= '9' && second >= '0' && second <= '9';
+    const bool digits = isDigit(first) && isDigit(second);
     values.append(digits ? (first - '0') * 10 + (second - '0') : 0);
-    i += pairFollows ? 2 : 1;
+    const qsizetype used = pairFollows ? 2 : 1;
+    for (qsizetype j = i; !digits && j < i + used; ++j)
+      if (j >= padding) losses.append({BarcodeLoss::Replaced, j - padding, used == 2 ? "0" : "00"});
+    i += used;
   }
   return values;
 }
@@ -117,8 +129,13 @@ Output code128(const Input &in) {
     text += applyCheckSum(plain, in.method).mid(plain.size());
   }
   QByteArray encoded = text;
-  if (set == CodeSet::C && withoutFnc1(encoded).size() % 2 == 1) encoded.prepend('0');
-  QList<int> values = set == CodeSet::C ? valuesC(encoded) : valuesAorB(encoded, set);
+  QList<ByteLoss> losses;
+  const qsizetype padding = set == CodeSet::C && withoutFnc1(encoded).size() % 2 == 1 ? 1 : 0;
+  if (padding) {
+    encoded.prepend('0');
+    addPadding(losses, padding);
+  }
+  QList<int> values = set == CodeSet::C ? valuesC(encoded, padding, losses) : valuesAorB(encoded, set, losses);
   if (isEan128(in.type)) values.prepend(kFnc1);
   const int start = 103 + int(set);
   static const QByteArray stop = fromModuleWidths("2331112", true);
@@ -130,7 +147,7 @@ Output code128(const Input &in) {
   pattern += stop;
   // The text keeps what the user typed: the EAN128 check digit belongs to the encoded copy only, so that
   // encoding the same text again gives the same bars.
-  return {pattern, in.text, withoutFnc1(encoded)};
+  return {pattern, in.text, withoutFnc1(encoded), losses};
 }
 
 }  // namespace op::encoders

@@ -31,13 +31,17 @@ QByteArray character(int index) {
   return elements;
 }
 
-// Characters outside the set are skipped; a narrow space separates the characters.
-QByteArray encodeData(const QByteArray &data, bool checksum) {
+// Characters outside the set are skipped (and listed in `skipped` when given); a narrow space separates
+// the characters.
+QByteArray encodeData(const QByteArray &data, bool checksum, QList<ByteLoss> *skipped = nullptr) {
   QByteArray pattern = character(kStar) + '0';
   QList<int> values;
-  for (char c : data) {
-    const int index = indexOf(c);
-    if (index < 0) continue;
+  for (qsizetype i = 0; i < data.size(); ++i) {
+    const int index = indexOf(data[i]);
+    if (index < 0) {
+      if (skipped) skipped->append({BarcodeLoss::Skipped, i});
+      continue;
+    }
     values.append(index);
     pattern += character(index) + '0';
   }
@@ -49,13 +53,22 @@ QByteArray encodeData(const QByteArray &data, bool checksum) {
 }  // namespace
 
 Output code39(const Input &in) {
-  return {encodeData(in.text, in.checksum), in.text, in.text};
+  Output out{{}, in.text, in.text, {}};
+  out.pattern = encodeData(in.text, in.checksum, &out.losses);
+  return out;
 }
 
+// Bytes from 128 up have no sequence and are dropped.
 Output code39Extended(const Input &in) {
+  Output out{{}, in.text, in.text, {}};
   QByteArray mapped;
-  for (char c : in.text) mapped += fullAsciiSequence(static_cast<unsigned char>(c));
-  return {encodeData(mapped, in.checksum), in.text, in.text};
+  for (qsizetype i = 0; i < in.text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(in.text[i]);
+    if (byte >= 128) out.losses.append({BarcodeLoss::Skipped, i});
+    mapped += fullAsciiSequence(byte);
+  }
+  out.pattern = encodeData(mapped, in.checksum);
+  return out;
 }
 
 }  // namespace op::encoders

@@ -8,6 +8,14 @@ QByteArray applyCheckSum(const QByteArray &text, TQelCheckSumMethod method) {
   return text + char('0' + checkdigits::modulo10(text));
 }
 
+void addPadding(QList<ByteLoss> &losses, qsizetype padded) {
+  if (padded > 0) losses.append({BarcodeLoss::Padded, -1, QByteArray(padded, '0'), padded});
+}
+
+void addIgnored(QList<ByteLoss> &losses, qsizetype first, qsizetype end) {
+  for (qsizetype i = first; i < end; ++i) losses.append({BarcodeLoss::Ignored, i});
+}
+
 QByteArray fromModuleWidths(const char *widths, bool startWithBar) {
   QByteArray elements;
   bool bar = startWithBar;

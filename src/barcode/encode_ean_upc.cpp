@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "barcode/check_digits.h"
 #include "barcode/symbology_encoders.h"
 
@@ -46,51 +48,98 @@ QByteArray twoHalves(const QByteArray &left, const char *leftParity, const QByte
   return "505" + digits(left, leftParity) + "05050" + digits(right, rightParity.constData()) + "505";
 }
 
+// Losses of a text cut or padded to `length` characters: padding in front, characters past `length` unused.
+QList<ByteLoss> fixedLosses(const QByteArray &text, qsizetype length) {
+  QList<ByteLoss> losses;
+  addPadding(losses, length - text.size());
+  addIgnored(losses, length, text.size());
+  return losses;
+}
+
+// The check digit taking place `at` of the padded text: a loss when it replaces a different character typed
+// by the user (`padding` zeros were put in front of the typed text).
+void addOverwritten(QList<ByteLoss> &losses, const QByteArray &padded, qsizetype padding, qsizetype at, char check) {
+  if (at >= padding && at < padded.size() && padded[at] != check)
+    losses.append({BarcodeLoss::Replaced, at - padding, QByteArray(1, check)});
+}
+
 }  // namespace
 
 Output ean8(const Input &in) {
-  QByteArray text = in.checksum ? applyCheckSum(leftPadded(in.text, 7).right(7), in.method) : in.text;
+  QList<ByteLoss> losses;
+  QByteArray text;
+  if (in.checksum) {
+    // The last seven characters and their check digit; characters in front of them are unused.
+    addPadding(losses, 7 - in.text.size());
+    addIgnored(losses, 0, in.text.size() - 7);
+    text = applyCheckSum(leftPadded(in.text, 7).right(7), in.method);
+  } else {
+    losses = fixedLosses(in.text, 8);
+    text = in.text;
+  }
   text = fixed(text, 8);
   // The text keeps what the user typed: the check digit applies to the encoded copy, so that encoding
   // the same text again gives the same bars.
-  return {twoHalves(text.left(4), "AAAA", text.mid(4, 4)), in.text, text};
+  return {twoHalves(text.left(4), "AAAA", text.mid(4, 4)), in.text, text, losses};
 }
 
 Output ean13(const Input &in) {
   QByteArray text = in.text;
+  QList<ByteLoss> losses;
   if (text.size() != 13) {
     text = leftPadded(text, 13);
-    if (in.checksum) text = applyCheckSum(text.mid(1, 12), in.method);
+    if (in.checksum) {
+      // Characters 2 to 13 and their check digit: twelve digits are carried whole.
+      addPadding(losses, 12 - in.text.size());
+      if (in.text.size() > 13) losses.append({BarcodeLoss::Ignored, 0});
+      addIgnored(losses, 13, in.text.size());
+      text = applyCheckSum(text.mid(1, 12), in.method);
+    } else {
+      losses = fixedLosses(in.text, 13);
+    }
     text = fixed(text, 13);
   }
   const char *parity = kEan13Parity[checkdigits::digitValue(text[0])];
   const QByteArray stored = in.checksum ? text : in.text;
-  return {twoHalves(text.mid(1, 6), parity, text.mid(7, 6)), stored, text};
+  return {twoHalves(text.mid(1, 6), parity, text.mid(7, 6)), stored, text, losses};
 }
 
+// Eleven digits (or fewer, padded to eleven) get their check digit appended; from twelve on the check digit
+// is computed over the first eleven and takes the twelfth place.
 Output upcA(const Input &in) {
-  QByteArray text = leftPadded(in.text, 12);
-  if (in.checksum) text = applyCheckSum(text.left(11), in.method);
-  text = fixed(text, 12);
-  return {twoHalves(text.left(6), "AAAAAA", text.mid(6, 6)), in.text, text};
+  QList<ByteLoss> losses;
+  QByteArray text;
+  if (in.checksum) {
+    addPadding(losses, 11 - in.text.size());
+    text = applyCheckSum(leftPadded(in.text, 11).left(11), in.method);
+    addOverwritten(losses, in.text, 0, 11, text[11]);
+    addIgnored(losses, 12, in.text.size());
+  } else {
+    losses = fixedLosses(in.text, 12);
+    text = fixed(in.text, 12);
+  }
+  return {twoHalves(text.left(6), "AAAAAA", text.mid(6, 6)), in.text, text, losses};
 }
 
+// The seventh character is the check digit: the bars carry the computed one, which selects the parity.
 Output upcE(const Input &in) {
+  QList<ByteLoss> losses = fixedLosses(in.text, 7);
   QByteArray text = leftPadded(in.text, 7);
   const int check = checkdigits::modulo10(text.left(6));
+  addOverwritten(losses, text, 7 - std::min<qsizetype>(in.text.size(), 7), 6, char('0' + check));
   if (in.checksum) text[6] = char('0' + check);
   QByteArray parity = kUpcE0Parity[check];
   if (in.type == bcCodeUPC_E1)
     for (char &p : parity) p = p == 'A' ? 'B' : 'A';
   const QByteArray pattern = "505" + digits(text.left(6), parity.constData()) + "050505";
-  return {pattern, text, text.left(7)};
+  return {pattern, text, text.left(7), losses};
 }
 
 Output upcSupplement2(const Input &in) {
   const QByteArray text = fixed(in.text, 2);
   const int value = checkdigits::digitValue(text[0]) * 10 + checkdigits::digitValue(text[1]);
   const char *parity = kSupplement2Parity[value % 4];
-  return {"506" + digit(text[0], parity[0]) + "05" + digit(text[1], parity[1]), in.text, text};
+  return {"506" + digit(text[0], parity[0]) + "05" + digit(text[1], parity[1]), in.text, text, fixedLosses(in.text, 2)};
 }
 
 Output upcSupplement5(const Input &in) {
@@ -101,7 +150,7 @@ Output upcSupplement5(const Input &in) {
     if (i > 0) pattern += "05";
     pattern += digit(text[i], parity[i]);
   }
-  return {pattern, in.text, text};
+  return {pattern, in.text, text, fixedLosses(in.text, 5)};
 }
 
 }  // namespace op::encoders

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "barcode/barcode_encoder.h"
 #include "barcode/barcode_types.h"
 
 // The encoders of the single symbologies, on the code page 936 bytes of the text. Shared by
@@ -15,11 +16,24 @@ struct Input {
   TQelCheckSumMethod method;
 };
 
+// A loss at byte `at` of the input text (Padded: `count` characters `instead` put in front, `at` unused).
+struct ByteLoss {
+  BarcodeLoss::Kind kind;
+  qsizetype at = -1;
+  QByteArray instead;
+  qsizetype count = 1;
+};
+
 struct Output {
   QByteArray pattern;
   QByteArray text;     // the text after the symbology's rewrite
   QByteArray display;  // the human-readable text
+  QList<ByteLoss> losses;
 };
+
+// Losses of fixed-length codes: `padded` characters "0" put in front, bytes from `first` to `end` unused.
+void addPadding(QList<ByteLoss> &losses, qsizetype padded);
+void addIgnored(QList<ByteLoss> &losses, qsizetype first, qsizetype end);
 
 // Appends the optional check digit as `method` says (csmNone leaves the text unchanged).
 QByteArray applyCheckSum(const QByteArray &text, TQelCheckSumMethod method);

@@ -90,11 +90,21 @@ op::TQelBarcode makeBarcode(const BarcodeArgs &args) {
   return barcode;
 }
 
+// Exit code of a barcode drawn as the symbology allows but whose bars do not carry the whole text.
+constexpr int kLossyExit = 3;
+
+// The barcode is written either way; a text whose bars do not carry it whole is reported and fails the command.
+int lossExit(const op::EncodedBarcode &encoded) {
+  if (encoded.carriedWhole()) return 0;
+  op::cli::printError("条码内容无法完整编码: " + encoded.lossReport());
+  return kLossyExit;
+}
+
 int printModules(const BarcodeArgs &args) {
   op::TQelBarcode barcode = makeBarcode(args);
   const op::EncodedBarcode encoded = barcode.encode();
   op::cli::printLine(op::moduleString(encoded.pattern, barcode.widths()));
-  return 0;
+  return lossExit(encoded);
 }
 
 void drawOnto(QPainter &painter, op::TQelBarcode &barcode, const QRectF &rect, bool showText) {
@@ -145,7 +155,10 @@ int run(const op::cli::CommandContext &ctx) {
   try {
     if (args.modules) return printModules(args);
     op::TQelBarcode barcode = makeBarcode(args);
-    return args.out.endsWith(".pdf", Qt::CaseInsensitive) ? writePdf(args, barcode) : writePng(args, barcode);
+    const op::EncodedBarcode encoded = makeBarcode(args).encode();
+    const int written =
+        args.out.endsWith(".pdf", Qt::CaseInsensitive) ? writePdf(args, barcode) : writePng(args, barcode);
+    return written != 0 ? written : lossExit(encoded);
   } catch (const op::BarcodeError &e) {
     op::cli::printError(e.message());
     return 1;

@@ -40,6 +40,7 @@ struct PrintArgs {
   bool layout = false;
   QString printer;
   QString out;
+  bool lossyBarcodes = false;  // print barcodes whose bars do not carry their whole text
 };
 
 bool parseArgs(const QStringList &args, PrintArgs &parsed) {
@@ -58,6 +59,8 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
       parsed.values.append({pair.left(eq), pair.mid(eq + 1)});
     } else if (a == "--rows" && hasValue) {
       parsed.rowsFile = args[++i];
+    } else if (a == "--lossy-barcodes") {
+      parsed.lossyBarcodes = true;
     } else if (a == "--layout") {
       parsed.layout = true;
     } else if (a == "--printer" && hasValue) {
@@ -175,6 +178,11 @@ int runPrint(const CommandContext &context) {
     QByteArray lastBlock;
     int lastLeft = 0, lastTop = 0;
     PrintEnvironment env = commandEnvironment();
+    env.acceptLossyBarcodes = [&](const QStringList &reports) {
+      if (!args.lossyBarcodes)
+        printError("条码内容无法完整编码 (用 --lossy-barcodes 仍然打印):\n" + reports.join('\n'));
+      return args.lossyBarcodes;
+    };
     env.saveLastPrintInfo = [&](const QByteArray &block, int left, int top) {
       lastBlock = block;
       lastLeft = left;
@@ -234,7 +242,9 @@ int runPrint(const CommandContext &context) {
 }
 
 const CommandRegistration registration(
-    "print", "print --template ID [--set KEY=VALUE]... [--rows FILE.csv] [--layout] (--printer NAME | --out FILE.pdf)",
+    "print",
+    "print --template ID [--set KEY=VALUE]... [--rows FILE.csv] [--layout] [--lossy-barcodes] "
+    "(--printer NAME | --out FILE.pdf)",
     runPrint);
 
 }  // namespace

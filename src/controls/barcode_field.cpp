@@ -117,6 +117,15 @@ QString TPCostomBarCode::encodingError() const {
   return {};
 }
 
+QString TPCostomBarCode::lossReport() const {
+  TQelBarcode barcode = configuredBarcode();
+  try {
+    return barcode.encode().lossReport();
+  } catch (const BarcodeError &) {
+    return {};
+  }
+}
+
 QString TPCostomBarCode::linkId() const {
   return link_ ? link_->GetID() : QString();
 }

@@ -52,6 +52,9 @@ class TPCostomBarCode : public QelElementField {
   QString lastError() const { return lastError_; }
   // The encoder's message for the current text and settings; empty when the text encodes.
   QString encodingError() const;
+  // Where the bars do not carry the current text (skipped, replaced, padded or ignored characters); empty when
+  // they carry it whole or when the text cannot be encoded at all.
+  QString lossReport() const;
 
   // The serial-number field the barcode follows (DateLinkId): set by identity; the barcode subscribes to
   // the source's changes when the source offers subscriptions. link() is the source only when it is a

@@ -65,6 +65,13 @@ QString backgroundKey(const QString &backgroundText) {
   return lastKey;
 }
 
+// Whether a copy whose barcodes do not carry their whole text may be printed: asked before anything is printed.
+bool barcodesAccepted(const PrintTemplate &tpl, const PrintEnvironment &env) {
+  if (!env.acceptLossyBarcodes) return true;
+  const QStringList reports = BarcodeLossReports(pointers(collectItems(tpl)));
+  return reports.isEmpty() || env.acceptLossyBarcodes(reports);
+}
+
 // Opens the printer of the job, or reports why there is none. `owned` receives a printer opened here.
 PrintTarget *jobPrinter(int mode, const TPrintJobParams &job, const PrintEnvironment &env,
                         std::unique_ptr<PrintTarget> &owned, bool &cancelled) {
@@ -185,6 +192,7 @@ bool PrintOneCopy(int mode, const TPrintJobParams &job, const PrintTemplate *tpl
     message(env, QStringLiteral("请设置模板的真实长宽"));
     return false;
   }
+  if (!barcodesAccepted(*tpl, env)) return false;
   std::unique_ptr<PrintTarget> owned;
   bool cancelled = false;
   PrintTarget *printer = jobPrinter(mode, job, env, owned, cancelled);

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ struct PrintEnvironment {
   // Logs the printed copy in the history. `documentFinished` is true when the copy was a document of its
   // own, already finished here; false when it waits in the caller's open document.
   std::function<void(const PrintedCopy &copy, bool documentFinished)> logCopy;
+  // Asked before a copy is printed whose barcodes do not carry their whole text (one report line for each);
+  // false prints nothing and fails the copy. Unset: such copies are printed.
+  std::function<bool(const QStringList &reports)> acceptLossyBarcodes;
   // Moves the data grid to its next row (OwnDocument jobs, after a successful print).
   std::function<void()> advanceDataGrid;
 };

@@ -15,6 +15,7 @@ namespace {
 struct Hooks {
   BackgroundLookup lookup;
   BarcodeDrawer barcode;
+  BarcodeLossCheck barcodeLoss;
   // The last background looked up: redrawing several records of one template reads the cache once.
   QString lastKey;
   QImage lastImage;
@@ -114,6 +115,19 @@ void SetBackgroundLookup(BackgroundLookup lookup) {
 void SetBarcodeDrawer(BarcodeDrawer drawer) {
   hooks().barcode = std::move(drawer);
 }
+void SetBarcodeLossCheck(BarcodeLossCheck check) {
+  hooks().barcodeLoss = std::move(check);
+}
+
+QStringList BarcodeLossReports(const std::vector<const PrintItem *> &items) {
+  QStringList reports;
+  if (!hooks().barcodeLoss) return reports;
+  for (const PrintItem *item : items)
+    if (item && item->PrintType == kPrintBarcode)
+      if (const QString report = hooks().barcodeLoss(*item); !report.isEmpty()) reports.append(report);
+  return reports;
+}
+
 bool HasBackgroundLookup() {
   return bool(hooks().lookup);
 }

@@ -80,6 +80,11 @@ class TestBarcodeEncoding : public QObject {
                                         << "6901234567892";
     QTest::newRow("UPC-A check over first 11") << int(bcCodeUPC_A) << "036000291450" << true << "036000291450"
                                                << "036000291452";
+    QTest::newRow("UPC-A eleven digits get their check digit")
+        << int(bcCodeUPC_A) << "03600029145" << true << "03600029145"
+        << "036000291452";
+    QTest::newRow("UPC-A ten digits padded to eleven") << int(bcCodeUPC_A) << "3600029145" << true << "3600029145"
+                                                       << "036000291452";
     QTest::newRow("UPC-E check replaces 7th") << int(bcCodeUPC_E0) << "123455" << true << "0123457"
                                               << "0123457";
     QTest::newRow("UPC-E without check") << int(bcCodeUPC_E0) << "123455" << false << "0123455"
@@ -99,6 +104,84 @@ class TestBarcodeEncoding : public QObject {
     const EncodedBarcode result = encodeBarcode(type, text, checksum, none ? csmNone : csmModulo10);
     QCOMPARE(result.text, storedText);
     QCOMPARE(result.displayText, display);
+  }
+
+  void upcAElevenDigitsKeepEveryDigit() {
+    QCOMPARE(modules(bcCodeUPC_A, "03600029145", true), modules(bcCodeUPC_A, "036000291452"));
+    QVERIFY(encoded(bcCodeUPC_A, "03600029145", true).carriedWhole());
+  }
+
+  // Every substitution the symbologies make is reported, with the characters' places in the given text.
+  void lossReports_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("checksum");
+    QTest::addColumn<QString>("report");
+    const QString whole;
+    QTest::newRow("Code 39 whole") << int(bcCode39) << "AB-12" << false << whole;
+    QTest::newRow("Code 39 lower case") << int(bcCode39) << "abc" << false << "第1-3个字符“abc”被跳过";
+    QTest::newRow("Code 39 Chinese") << int(bcCode39) << QStringLiteral("A中文") << false
+                                     << QStringLiteral("第2-3个字符“中文”被跳过");
+    QTest::newRow("Code 39 empty") << int(bcCode39) << "" << false << "条码内容为空";
+    QTest::newRow("Code 39 two places") << int(bcCode39) << "aB!" << false << "第1个字符“a”被跳过; 第3个字符“!”被跳过";
+    QTest::newRow("Code 39 extended whole") << int(bcCode39Extended) << "ab!" << false << whole;
+    QTest::newRow("Code 39 extended Chinese")
+        << int(bcCode39Extended) << QStringLiteral("a中") << false << QStringLiteral("第2个字符“中”被跳过");
+    QTest::newRow("Code 128A lower case") << int(bcCode128A) << "Xabc" << false << "第2-4个字符“abc”被编码为“   ”";
+    QTest::newRow("Code 128B whole") << int(bcCode128B) << "abc 12" << false << whole;
+    QTest::newRow("Code 128B tab") << int(bcCode128B) << "A\tB" << false << "第2个字符“\t”被编码为“ ”";
+    QTest::newRow("Code 128B Chinese") << int(bcCode128B) << QStringLiteral("中") << false
+                                       << QStringLiteral("第1个字符“中”被编码为“  ”");
+    QTest::newRow("Code 128C whole") << int(bcCode128C) << "123456" << false << whole;
+    QTest::newRow("Code 128C letters") << int(bcCode128C) << "AB" << false << "第1-2个字符“AB”被编码为“00”";
+    QTest::newRow("Code 128C odd length") << int(bcCode128C) << "12345" << false << "前面补了1个“0”";
+    QTest::newRow("Code 128C odd with letter")
+        << int(bcCode128C) << "1A2" << false << "前面补了1个“0”; 第2-3个字符“A2”被编码为“00”";
+    QTest::newRow("Code 128C digits alone beside FNC1") << int(bcCode128C) << "12&FNC1;3" << false
+                                                        << "前面补了1个“0”; 第2个字符“2”被编码为“00”; "
+                                                           "第9个字符“3”被编码为“00”";
+    QTest::newRow("EAN128B FNC1 is no loss") << int(bcCodeEAN128B) << "AB&FNC1;12" << false << whole;
+    QTest::newRow("EAN-13 whole, 13 digits") << int(bcCodeEAN13) << "6901234567892" << false << whole;
+    QTest::newRow("EAN-13 twelve with check") << int(bcCodeEAN13) << "690123456789" << true << whole;
+    QTest::newRow("EAN-13 empty") << int(bcCodeEAN13) << "" << false << "条码内容为空";
+    QTest::newRow("EAN-13 short") << int(bcCodeEAN13) << "12" << false << "前面补了11个“0”";
+    QTest::newRow("EAN-13 short with check") << int(bcCodeEAN13) << "12" << true << "前面补了10个“0”";
+    QTest::newRow("EAN-13 long") << int(bcCodeEAN13) << "690123456789211" << false << "第14-15个字符“11”被忽略";
+    QTest::newRow("EAN-13 long with check") << int(bcCodeEAN13)
+                                            << "6901234567892"
+                                               "1"
+                                            << true << "第1个字符“6”被忽略; 第14个字符“1”被忽略";
+    QTest::newRow("EAN-13 blanks around")
+        << int(bcCodeEAN13) << "  690123456789211 " << false << "第16-17个字符“11”被忽略";
+    QTest::newRow("EAN-8 whole") << int(bcCodeEAN8) << "1234567" << true << whole;
+    QTest::newRow("EAN-8 long with check") << int(bcCodeEAN8) << "91234567" << true << "第1个字符“9”被忽略";
+    QTest::newRow("EAN-8 short") << int(bcCodeEAN8) << "123" << false << "前面补了5个“0”";
+    QTest::newRow("UPC-A eleven with check") << int(bcCodeUPC_A) << "03600029145" << true << whole;
+    QTest::newRow("UPC-A twelve, right check") << int(bcCodeUPC_A) << "036000291452" << true << whole;
+    QTest::newRow("UPC-A twelve, wrong check")
+        << int(bcCodeUPC_A) << "036000291450" << true << "第12个字符“0”被编码为“2”";
+    QTest::newRow("UPC-A eleven without check") << int(bcCodeUPC_A) << "03600029145" << false << "前面补了1个“0”";
+    QTest::newRow("UPC-E wrong check digit") << int(bcCodeUPC_E0) << "0123450" << false << "第7个字符“0”被编码为“7”";
+    QTest::newRow("UPC-E six digits") << int(bcCodeUPC_E0) << "123455" << true
+                                      << "前面补了1个“0”; 第6个字符“5”被编码为“7”";
+    QTest::newRow("UPC-E right check, long") << int(bcCodeUPC_E0) << "01234578" << false << "第8个字符“8”被忽略";
+    QTest::newRow("Interleaved odd") << int(bcCode_2_5_interleaved) << "12345" << false << "第5个字符“5”被忽略";
+    QTest::newRow("Interleaved odd with check") << int(bcCode_2_5_interleaved) << "12345" << true << whole;
+    QTest::newRow("Supplement 2 short") << int(bcCodeUPC_Supp2) << "5" << false << "前面补了1个“0”";
+    QTest::newRow("Supplement 5 long") << int(bcCodeUPC_Supp5) << "123456" << false << "第6个字符“6”被忽略";
+    QTest::newRow("MSI whole") << int(bcCodeMSI) << "1234" << false << whole;
+    QTest::newRow("Code 93 whole") << int(bcCode93) << "AB-12" << false << whole;
+    QTest::newRow("Code 128B outside the code page") << int(bcCode128B) << QStringLiteral("A\U0001F600") << false
+                                                     << QStringLiteral("第2个字符“\U0001F600”被编码为“?”");
+  }
+  void lossReports() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(bool, checksum);
+    QFETCH(QString, report);
+    const EncodedBarcode result = encoded(type, text, checksum);
+    QCOMPARE(result.lossReport(), report);
+    QCOMPARE(result.carriedWhole(), report.isEmpty());
   }
 
   void code39SkipsAndMaps() {
