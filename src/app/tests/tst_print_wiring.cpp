@@ -19,6 +19,7 @@
 #include "app/frmmain.h"
 #include "app/print_wiring.h"
 #include "apptesthelpers.h"
+#include "controls/barcode_field.h"
 #include "core/globalsettings.h"
 #include "core/ids.h"
 #include "document/edit_panels.h"
@@ -292,6 +293,47 @@ class TestPrintWiring : public QObject {
     QCOMPARE(pdfs.size(), 2);
     QCOMPARE(historyCount(), before + 2);
     QCOMPARE(cacheRows(backgroundKey()), 1);
+  }
+
+  // A copy whose barcode does not carry its whole text is printed only after the user says yes; the same
+  // report is asked about once in a run.
+  void lossyBarcodeAsksFirst_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("print") << int(MainCommand::Print);
+    QTest::newRow("quick continuous print") << int(MainCommand::QuickPrint);
+  }
+  void lossyBarcodeAsksFirst() {
+    QFETCH(int, command);
+    auto *barcode = new op::TQel1dCode(catalogue.panel->currentDocument());
+    barcode->setGeometry(QRect(10, 10, 200, 80));
+    barcode->setBarCodeType(op::bcCode39);
+    barcode->setText(QStringLiteral("abc"));
+    catalogue.panel->windowSettings() = {true, 2, 50, 1, 50, {}, false};  // two copies on the sheet
+    const int before = historyCount();
+    sink->answer = false;
+    window->command(MainCommand(command))->trigger();
+    QCOMPARE(sink->messages.size(), 1);
+    const RecordedMessage &question = sink->messages.first();
+    QCOMPARE(question.icon, op::MessageIcon::Question);
+    QCOMPARE(question.title, QStringLiteral("提示"));
+    QCOMPARE(question.text, QStringLiteral("条码内容无法完整编码:\r\n条码“abc”(Code39): 第1-3个字符“abc”被跳过\r\n"
+                                           "是否继续打印?"));
+    QCOMPARE(historyCount(), before);
+    if (!pdfs.isEmpty()) {  // a sheet begun for the run stays blank
+      const QImage page = renderPdf(pdfs[0], folder->dir.filePath(QStringLiteral("refused")));
+      QVERIFY(page.isNull() || !hasInk(page));
+    }
+
+    sink->messages.clear();
+    sink->answer = true;
+    window->command(MainCommand(command))->trigger();
+    QCOMPARE(sink->messages.size(), 1);
+    QVERIFY(historyCount() > before);
+    barcode->setText(QStringLiteral("ABC"));
+    sink->messages.clear();
+    window->command(MainCommand(command))->trigger();
+    QVERIFY(sink->messages.isEmpty());
+    delete barcode;
   }
 
   void layoutCopiesPerSheet_data() {

@@ -46,6 +46,7 @@ class TestBarcodeDecode : public QObject {
         {bcCodeEAN8, "1234567", true, "12345670"},
         {bcCodeEAN13, "690123456789", true, "6901234567892"},
         {bcCodeUPC_A, "036000291450", true, "0036000291452"},
+        {bcCodeUPC_A, "03600029145", true, "0036000291452"},
         {bcCodeUPC_E0, "123455", true, "0001234000057"},
         {bcCode128A, "HELLO 12", false, "HELLO 12"},
         {bcCode128B, "Hello-123456", false, "Hello-123456"},

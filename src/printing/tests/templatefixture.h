@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <vector>
 
 // A template stored the way the designer stores one: PP_Items.RPData and PP_CustomData of one InnerID,
@@ -25,7 +26,8 @@ struct StoredTemplateSpec {
   int realHeight = 297;
   op::TemplateOffset offset;
   op::LayoutSettings layout;
-  QRect firstEdit{100, 100, 200, 30};  // further edits 40 pixels lower each
+  QRect firstEdit{100, 100, 200, 30};                        // further edits 40 pixels lower each
+  std::function<void(op::TEditPanels &document)> addFields;  // further fields, placed by the caller
 };
 
 inline QString storeTemplate(op::Database &db, const StoredTemplateSpec &spec, const QString &skeletonPath) {
@@ -49,6 +51,7 @@ inline QString storeTemplate(op::Database &db, const StoredTemplateSpec &spec, c
       edit->bindHelpText = spec.helpTexts[i];
       edits.push_back(edit);
     }
+    if (spec.addFields) spec.addFields(document);
     documentText = op::writeDocument(document, skeletonPath, op::designRegistry());
   }
   op::setDesignMode(wasDesign);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "controls/barcode_field.h"
 #include "controls/checkbox.h"
 #include "controls/combobox.h"
 #include "controls/grid.h"
@@ -18,6 +19,7 @@
 #include "controls/zipcode_edit.h"
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
+#include "widgets/barcode_widget.h"
 #include "widgets/checkbox_widget.h"
 #include "widgets/combobox_widget.h"
 #include "widgets/grid_widget.h"
@@ -57,6 +59,42 @@ class TestKindsWidgets : public QObject {
  private slots:
   void initTestCase() { setDesignMode(false); }
   void cleanup() { QCOMPARE(runRegistry().fields().size(), 0); }
+
+  // Bars that do not carry the whole text are framed in red on the panel, the tool tip saying what was lost.
+  void barcodeMarksLostCharacters_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("Code 39 carried whole") << int(bcCode39) << "ABC-1" << QString();
+    QTest::newRow("Code 39 lower case") << int(bcCode39) << "abc"
+                                        << "第1-3个字符“abc”被跳过";
+    QTest::newRow("Code 128C letters") << int(bcCode128C) << "AB"
+                                       << "第1-2个字符“AB”被编码为“00”";
+    QTest::newRow("EAN-13 short") << int(bcCodeEAN13) << "123"
+                                  << "前面补了10个“0”";
+  }
+  void barcodeMarksLostCharacters() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, report);
+    TQel1dCode barcode;
+    barcode.setGeometry(QRect(0, 0, 200, 80));
+    barcode.setBarCodeType(type);
+    barcode.setText(text);
+    BarcodeWidget widget(barcode, nullptr);
+    widget.resize(200, 80);
+    const QImage shown = widget.grab().toImage();
+    const QRgb corner = shown.pixel(1, 1);
+    const bool redFrame = qRed(corner) > 200 && qGreen(corner) < 60 && qBlue(corner) < 60;
+    QCOMPARE(redFrame, !report.isEmpty());
+    QCOMPARE(widget.toolTip(), report.isEmpty() ? barcode.hint() : BarcodeWidget::lossToolTip(report));
+    // The text made whole again: the mark goes.
+    barcode.setText(QStringLiteral("12"));
+    barcode.setBarCodeType(bcCode128C);
+    const QRgb after = widget.grab().toImage().pixel(1, 1);
+    QVERIFY(!(qRed(after) > 200 && qGreen(after) < 60));
+    QCOMPARE(widget.toolTip(), barcode.hint());
+  }
 
   void postalCodeTyping() {
     TQELZipCodeEdit edit;
