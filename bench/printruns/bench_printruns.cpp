@@ -5,8 +5,8 @@
 #include "core/base64.h"
 #include "core/messagesink.h"
 #include "printing/history_store.h"
-#include "printing/history_view_dialog.h"
 #include "printing/printblock.h"
+#include "printing/ui/history_view_dialog.h"
 #include "storage/database.h"
 #include "templatefixture.h"
 

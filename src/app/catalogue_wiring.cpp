@@ -5,7 +5,7 @@
 #include "app/frmmain.h"
 #include "app/icons.h"
 #include "controls/field_kinds.h"
-#include "dictionary/dict_dialog.h"
+#include "dictionary/ui/dict_dialog.h"
 #include "storage/database.h"
 #include "storage/datafolder.h"
 #include "widgets/catalogue_tree.h"

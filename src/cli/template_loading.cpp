@@ -7,7 +7,6 @@
 
 #include <stdexcept>
 
-#include "barcode/barcode_print.h"
 #include "cli/command.h"
 #include "controls/checkbox.h"
 #include "controls/combobox.h"
@@ -27,6 +26,7 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/interfaces.h"
+#include "printing/barcode_print.h"
 #include "printing/print_template.h"
 #include "storage/database.h"
 

@@ -172,4 +172,12 @@ bool ImageTarget::endDocument() {
   return true;
 }
 
+QStringList InstalledPrinters() {
+  return QPrinterInfo::availablePrinterNames();
+}
+
+QString DefaultPrinterName() {
+  return QPrinterInfo::defaultPrinterName();
+}
+
 }  // namespace op

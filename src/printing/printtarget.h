@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -125,5 +126,9 @@ class ImageTarget : public PrintTarget {
   QList<QImage> pages_;
   QPainter painter_;
 };
+
+// The installed printers and the default one (empty names when there are none).
+QStringList InstalledPrinters();
+QString DefaultPrinterName();
 
 }  // namespace op

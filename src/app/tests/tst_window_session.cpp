@@ -21,7 +21,7 @@
 #include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/globalsettings.h"
-#include "dictionary/dict_dialog.h"
+#include "dictionary/ui/dict_dialog.h"
 #include "storage/catalogue_repository.h"
 #include "widgets/catalogue_tree.h"
 #include "widgets/edit_widget.h"

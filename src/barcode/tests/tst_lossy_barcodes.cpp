@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "barcode/barcode_print.h"
 #include "controls/barcode_field.h"
 #include "controls/field_kinds.h"
+#include "printing/barcode_print.h"
 #include "printing/history_store.h"
 #include "printing/print_template.h"
 #include "printing/printonecopy.h"

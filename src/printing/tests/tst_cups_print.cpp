@@ -2,9 +2,9 @@
 // print button's path, and the mark found on the produced PDF page where the offsets put it.
 #include "inkbox.h"
 #include "printing/pageunits.h"
-#include "printing/printer_list_dialog.h"
 #include "printing/printitemsource.h"
 #include "printing/printonecopy.h"
+#include "printing/ui/printer_list_dialog.h"
 
 #include <QDir>
 #include <QProcess>

@@ -5,11 +5,11 @@
 #include "printing/current_operator.h"
 #include "printing/history_log.h"
 #include "printing/history_store.h"
-#include "printing/history_view_dialog.h"
 #include "printing/print_dataset.h"
 #include "printing/print_runs.h"
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
+#include "printing/ui/history_view_dialog.h"
 #include "storage/tests/testdatabase.h"
 #include "templatefixture.h"
 

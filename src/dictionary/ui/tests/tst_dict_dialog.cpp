@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "../../storage/tests/testdatabase.h"
+#include "../../../storage/tests/testdatabase.h"
 #include "core/messagesink.h"
-#include "dictionary/dict_dialog.h"
+#include "dictionary/ui/dict_dialog.h"
 #include "storage/database.h"
 #include "storage/dictionary_repository.h"
 

@@ -26,8 +26,7 @@ bool DrawBarcodeItem(QPainter &painter, const PrintItem &item, const QRect &rect
 QString BarcodeItemLossReport(const PrintItem &item);
 
 // Installs DrawBarcodeItem as the renderer's barcode drawer (failures of single barcodes are ignored there)
-// and BarcodeItemLossReport as its loss check. Defined here so that only programs that print (and link the
-// printing library) pull the renderer in.
+// and BarcodeItemLossReport as its loss check.
 inline void InstallBarcodeDrawer() {
   SetBarcodeDrawer(
       [](QPainter &painter, const PrintItem &item, const QRect &rect) { DrawBarcodeItem(painter, item, rect); });

@@ -1,9 +1,8 @@
-#include "printing/printer_list_dialog.h"
+#include "printing/ui/printer_list_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -43,14 +42,6 @@ QString TFrmPrint::selectedPrinter() const {
   const auto selected = list_->selectedItems();
   if (selected.isEmpty()) return {};
   return printers_.value(list_->row(selected.first()));
-}
-
-QStringList InstalledPrinters() {
-  return QPrinterInfo::availablePrinterNames();
-}
-
-QString DefaultPrinterName() {
-  return QPrinterInfo::defaultPrinterName();
 }
 
 PrinterChoice ChoosePrinter(QWidget *parent, bool preselectDefault, QString *name) {

@@ -1,8 +1,8 @@
-#include "printing/history_view_dialog.h"
+#include "printing/ui/history_view_dialog.h"
 
 #include "core/messagesink.h"
 #include "printing/history_reprint.h"
-#include "printing/printer_list_dialog.h"
+#include "printing/ui/printer_list_dialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "printing/print_range_dialog.h"
+#include "printing/ui/print_range_dialog.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

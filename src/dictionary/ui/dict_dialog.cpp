@@ -1,4 +1,4 @@
-#include "dictionary/dict_dialog.h"
+#include "dictionary/ui/dict_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

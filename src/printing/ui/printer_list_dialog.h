@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/printonecopy.h"
+#include "printing/printtarget.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -28,10 +29,6 @@ class TFrmPrint : public QDialog {
   QListWidget *list_;
   QSpinBox *copies_;  // "打印份数": present but hidden
 };
-
-// The installed printers and the default one (empty names when there are none).
-QStringList InstalledPrinters();
-QString DefaultPrinterName();
 
 // Shows the dialog for the installed printers. Chosen with `name` set (no selection: the default printer),
 // NoPrinters without printers, Cancelled when closed without confirming, NoneSelected when nothing results.

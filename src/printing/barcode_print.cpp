@@ -1,4 +1,4 @@
-#include "barcode/barcode_print.h"
+#include "printing/barcode_print.h"
 
 #include "barcode/barcode_error.h"
 

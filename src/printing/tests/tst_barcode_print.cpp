@@ -5,13 +5,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "barcode/barcode_print.h"
 #include "barcode/barcode_types.h"
 #include "controls/barcode_field.h"
 #include "document/control_registry.h"
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
+#include "printing/barcode_print.h"
 #include "printing/printonecopy.h"
 #include "printing/printtarget.h"
 

@@ -1,4 +1,4 @@
-#include "printing/auto_print_dialog.h"
+#include "printing/ui/auto_print_dialog.h"
 
 #include "core/globalsettings.h"
 #include "core/messagesink.h"

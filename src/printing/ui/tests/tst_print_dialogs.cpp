@@ -1,8 +1,8 @@
 #include "core/globalsettings.h"
-#include "printing/auto_print_dialog.h"
-#include "printing/print_range_dialog.h"
-#include "printing/print_settings_dialog.h"
-#include "printing/printer_list_dialog.h"
+#include "printing/ui/auto_print_dialog.h"
+#include "printing/ui/print_range_dialog.h"
+#include "printing/ui/print_settings_dialog.h"
+#include "printing/ui/printer_list_dialog.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
-#include "printing/print_settings_dialog.h"
+#include "printing/ui/print_settings_dialog.h"
 
 #include "core/messagesink.h"
-#include "printing/printer_list_dialog.h"
 #include "printing/printtarget.h"
+#include "printing/ui/printer_list_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
