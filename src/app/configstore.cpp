@@ -6,39 +6,6 @@
 #include "storage/database.h"
 
 namespace op::app {
-namespace {
-
-const QString kSelectConfig = QStringLiteral("select * from PP_CONFIG where configid = :configid");
-const QString kUpdateConfig =
-    QStringLiteral("update  PP_CONFIG set CONFIG_IVALUE = :ivalue where configid = :configid");
-const QString kDeleteConfig = QStringLiteral("delete from PP_CONFIG where CONFIGID = :configid");
-const QString kInsertConfig = QStringLiteral(
-    "insert into PP_CONFIG (ID, CONFIGID, CONFIG_CVALUE, CONFIG_IVALUE) "
-    "values (Gen_ID(GEN_PP_CONFIG_ID, 1), :configid, :cvalue, :ivalue)");
-const QString kSelectVersion = QStringLiteral("select Max(ver) as ver from PP_Ver");
-
-void updateConfigValue(Database &db, int configId, int value) {
-  db.execute(kUpdateConfig, {{QStringLiteral("ivalue"), value}, {QStringLiteral("configid"), configId}});
-  db.commit();
-}
-
-// Replaces the row by delete and insert, committed together; a failure rolls back both.
-void replaceConfigValue(Database &db, int configId, int value) {
-  try {
-    db.execute(kDeleteConfig, {{QStringLiteral("configid"), configId}});
-    db.execute(kInsertConfig, {{QStringLiteral("configid"), configId},
-                               {QStringLiteral("cvalue"), QString(QLatin1String(""))},
-                               {QStringLiteral("ivalue"), value}});
-    db.commit();
-  } catch (const DbError &) {
-    try {
-      db.rollback();
-    } catch (const DbError &) {
-    }
-  }
-}
-
-}  // namespace
 
 int integerOrZero(const QString &text) {
   bool ok = false;
@@ -47,30 +14,13 @@ int integerOrZero(const QString &text) {
 }
 
 std::optional<int> readConfigValue(Database &db, int configId) {
-  auto statement = db.NewStatement(kSelectConfig);
-  statement->bind(QStringLiteral("configid"), configId);
-  statement->open();
-  std::optional<int> value;
-  if (statement->next()) value = statement->toInt(QStringLiteral("CONFIG_IVALUE"));
-  statement->close();
-  return value;
-}
-
-void loadGlobalSettings(Database &db, GlobalSettings &settings) {
-  if (auto v = readConfigValue(db, kConfigUseGlobalOffset)) settings.setUseGlobalOffset(*v != 0);
-  if (auto v = readConfigValue(db, kConfigGlobalOffsetX)) settings.setGlobalOffsetX(*v);
-  if (auto v = readConfigValue(db, kConfigGlobalOffsetY)) settings.setGlobalOffsetY(*v);
-  if (auto v = readConfigValue(db, kConfigAutoTimedPrint)) settings.setAutoTimedPrint(*v != 0);
-  if (auto v = readConfigValue(db, kConfigAutoPrintInterval)) settings.setAutoPrintInterval(*v);
-  if (auto v = readConfigValue(db, kConfigGlobalOffsetUnit)) settings.setGlobalOffsetUnit(*v);
+  return ConfigRepository(db).value(configId);
 }
 
 SchemaCheck checkSchemaVersion(Database &db) {
-  auto statement = db.NewStatement(kSelectVersion);
-  statement->open();
-  if (!statement->next()) return SchemaCheck::Match;
-  const int version = statement->toInt(QStringLiteral("ver"));
-  statement->close();
+  const std::optional<int> stored = ConfigRepository(db).schemaVersion();
+  if (!stored) return SchemaCheck::Match;
+  const int version = *stored;
   if (version == kExpectedSchemaVersion) return SchemaCheck::Match;
   return version > kExpectedSchemaVersion ? SchemaCheck::ProgramTooOld : SchemaCheck::DatabaseTooOld;
 }
@@ -114,9 +64,9 @@ bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings
   const int interval = integerOrZero(values.interval);
   bool stored = true;
   try {
-    updateConfigValue(db, kConfigUseGlobalOffset, values.useGlobalOffset ? 1 : 0);
-    updateConfigValue(db, kConfigGlobalOffsetX, offsetX);
-    updateConfigValue(db, kConfigGlobalOffsetY, offsetY);
+    ConfigRepository(db).update(kConfigUseGlobalOffset, values.useGlobalOffset ? 1 : 0);
+    ConfigRepository(db).update(kConfigGlobalOffsetX, offsetX);
+    ConfigRepository(db).update(kConfigGlobalOffsetY, offsetY);
   } catch (const DbError &) {
     stored = false;
     try {
@@ -132,9 +82,9 @@ bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings
     settings.setAutoTimedPrint(values.autoTimedPrint);
     settings.setGlobalOffsetUnit(values.millimetres ? 1 : 0);
   }
-  replaceConfigValue(db, kConfigAutoTimedPrint, values.autoTimedPrint ? 1 : 0);
-  replaceConfigValue(db, kConfigAutoPrintInterval, interval);
-  replaceConfigValue(db, kConfigGlobalOffsetUnit, values.millimetres ? 1 : 0);
+  ConfigRepository(db).replaceQuietly(kConfigAutoTimedPrint, values.autoTimedPrint ? 1 : 0);
+  ConfigRepository(db).replaceQuietly(kConfigAutoPrintInterval, interval);
+  ConfigRepository(db).replaceQuietly(kConfigGlobalOffsetUnit, values.millimetres ? 1 : 0);
   return stored;
 }
 

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "storage/config_repository.h"
+
 namespace op {
 class Database;
 class GlobalSettings;
@@ -11,22 +13,10 @@ class GlobalSettings;
 
 namespace op::app {
 
-// CONFIGID numbers of the PP_CONFIG rows.
-enum ConfigId {
-  kConfigUseGlobalOffset = 1,
-  kConfigGlobalOffsetX = 2,
-  kConfigGlobalOffsetY = 3,
-  kConfigAutoTimedPrint = 4,
-  kConfigAutoPrintInterval = 5,
-  kConfigGlobalOffsetUnit = 6,
-};
-
 // CONFIG_IVALUE of the first row with that CONFIGID, nothing when there is none. Throws DbError.
 std::optional<int> readConfigValue(Database &db, int configId);
 
-// Copies rows 1 to 6 into `settings`, in that order; a missing row leaves its setting as it is.
-// Throws DbError at the first failure, leaving the settings read so far.
-void loadGlobalSettings(Database &db, GlobalSettings &settings);
+using op::loadGlobalSettings;
 
 enum class SchemaCheck { Match, ProgramTooOld, DatabaseTooOld };
 

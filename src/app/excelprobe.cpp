@@ -3,41 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlQuery>
-#include <QUuid>
 
 #include <freexl.h>
 
 #include "app/appinfo.h"
 #include "core/inifile.h"
+#include "data/excel_odbc.h"
 
 namespace op::app {
 namespace {
-
-// An ODBC connection to the workbook through a driver registered for Excel files.
-bool tryOdbc(const QString &path) {
-  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) return false;
-  const QString name = QStringLiteral("excelprobe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  bool ok = false;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-    db.setDatabaseName(QStringLiteral("Driver={Excel Files};DBQ=%1;DefaultDir=%2;ReadOnly=1;")
-                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(QFileInfo(path).path())));
-    if (db.open()) {
-      const QStringList tables = db.tables();
-      if (!tables.isEmpty()) {
-        QSqlQuery query(db);
-        ok = query.exec(QStringLiteral("select * from %1")
-                            .arg(db.driver()->escapeIdentifier(tables.first(), QSqlDriver::TableName)));
-      }
-      db.close();
-    }
-  }
-  QSqlDatabase::removeDatabase(name);
-  return ok;
-}
 
 // Our own reader: the workbook opens, has sheets and the first one can be selected and measured.
 int tryOwnReader(const QString &path) {
@@ -63,7 +37,7 @@ int tryOwnReader(const QString &path) {
 
 int probeExcelAccess(const QString &path) {
   if (!QFileInfo(path).isFile()) return kExcelTypeUnknown;
-  if (tryOdbc(path)) return kExcelTypeOdbc;
+  if (data::ReadsFirstSheetThroughOdbc(path)) return kExcelTypeOdbc;
   return tryOwnReader(path);
 }
 

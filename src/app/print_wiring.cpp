@@ -317,6 +317,7 @@ bool PrintWiring::templateNodeSelected() const {
 bool PrintWiring::storeCustomData(const QString &customData) {
   panel_.setCustomData(customData);
   WaitGuard wait(QStringLiteral("保存模板设置..."));
+  WaitGuard saving(QStringLiteral("请稍等! 正在存盘..."));
   return SaveCustomData(db_, documentToStorageText(customData), panel_.innerId());
 }
 

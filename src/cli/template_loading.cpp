@@ -28,17 +28,12 @@
 #include "document/interfaces.h"
 #include "printing/barcode_print.h"
 #include "printing/print_template.h"
+#include "storage/catalogue_repository.h"
+#include "storage/config_repository.h"
 #include "storage/database.h"
 
 namespace op::cli {
 namespace {
-
-QString readBlob(Database &db, const QString &sql, const QString &id, const QString &column) {
-  auto query = db.NewStatement(sql);
-  query->bind("InnerID", id);
-  query->open();
-  return query->next() ? query->text(column) : QString();
-}
 
 std::unique_ptr<TEditPanels> readOrThrow(const QString &text, const QString &what) {
   auto document = readDocument(text);
@@ -55,36 +50,15 @@ void preparePrinting() {
 }
 
 void loadGlobalSettings(Database &db) {
-  GlobalSettings &settings = GlobalSettings::instance();
-  auto query = db.NewStatement("select CONFIGID, CONFIG_IVALUE from PP_CONFIG");
-  query->open();
-  while (query->next()) {
-    const int value = query->toInt("CONFIG_IVALUE");
-    switch (query->toInt("CONFIGID")) {
-      case 1:
-        settings.setUseGlobalOffset(value != 0);
-        break;
-      case 2:
-        settings.setGlobalOffsetX(value);
-        break;
-      case 3:
-        settings.setGlobalOffsetY(value);
-        break;
-      case 6:
-        settings.setGlobalOffsetUnit(value);
-        break;
-      default:
-        break;
-    }
-  }
+  op::loadGlobalSettings(db, GlobalSettings::instance());
 }
 
 LoadedTemplate loadTemplateFromDatabase(Database &db, const QString &innerId) {
-  const QString stored = readBlob(db, "select RPData from PP_Items where InnerID = :InnerID", innerId, "RPData");
+  CatalogueRepository catalogue(db);
+  const QString stored = catalogue.readTemplateData(innerId).value_or(QString());
   if (stored.trimmed().isEmpty()) throw std::runtime_error(("未找到模板: " + innerId).toStdString());
   LoadedTemplate loaded;
-  loaded.customData = documentFromStorageText(
-      readBlob(db, "select CustomData from PP_CustomData where InnerID = :InnerID", innerId, "CustomData"));
+  loaded.customData = documentFromStorageText(catalogue.readCustomData(innerId).value_or(QString()));
   loaded.document = readOrThrow(documentFromStorageText(stored), innerId);
   return loaded;
 }

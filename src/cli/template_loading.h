@@ -23,7 +23,7 @@ namespace op::cli {
 // Registers every field kind and the barcode drawer; the run registry becomes current.
 void preparePrinting();
 
-// The process-wide offset settings from PP_CONFIG.
+// The process-wide settings from PP_CONFIG, read as the program reads them.
 void loadGlobalSettings(Database &db);
 
 struct LoadedTemplate {

@@ -8,7 +8,6 @@
 
 #include "core/ids.h"
 #include "core/messagesink.h"
-#include "core/shellservices.h"
 #include "storage/database.h"
 
 namespace op {
@@ -72,21 +71,6 @@ void collectListing(const std::vector<CatalogueEntry> &nodes, QStringList &path,
     path.push_back(node.title);
     collectListing(node.children, path, out);
     path.pop_back();
-  }
-}
-
-// Runs `change` and commits; on failure rolls back and rethrows.
-template <typename Change>
-void inTransaction(Database &db, Change change) {
-  try {
-    change();
-    db.commit();
-  } catch (...) {
-    try {
-      db.rollback();
-    } catch (...) {
-    }
-    throw;
   }
 }
 
@@ -181,7 +165,7 @@ std::vector<CatalogueListing> CatalogueRepository::listTemplates() {
 }
 
 void CatalogueRepository::createCategory(const QString &innerId, const QString &paraId, const QString &title) {
-  inTransaction(db_, [&] {
+  db_.transaction([&] {
     db_.execute(QStringLiteral("insert into PP_List (ID, InnerID, ParaID, Title, AppId) "
                                "values (GEN_ID(GEN_PP_LIST_ID, 1), :InnerID, :ParaID, :Title, :AppId)"),
                 {{QStringLiteral("InnerID"), innerId},
@@ -194,7 +178,7 @@ void CatalogueRepository::createCategory(const QString &innerId, const QString &
 void CatalogueRepository::createTemplate(const QString &innerId, const QString &paraId, const QString &title,
                                          const QString &pym, const QString &templateText, const QString &customText) {
   checkStoredLength(templateText);
-  inTransaction(db_, [&] {
+  db_.transaction([&] {
     db_.execute(QStringLiteral("insert into PP_Items (ID, InnerID, ParaID, PYM, Title, APPID) "
                                "values (GEN_ID(GEN_PP_ITEMS_ID, 1), :InnerID, :ParaID, :PYM, :Title, :AppId)"),
                 {{QStringLiteral("InnerID"), innerId},
@@ -208,14 +192,14 @@ void CatalogueRepository::createTemplate(const QString &innerId, const QString &
 }
 
 void CatalogueRepository::renameCategory(const QString &innerId, const QString &title) {
-  inTransaction(db_, [&] {
+  db_.transaction([&] {
     db_.execute(QStringLiteral("update PP_List set Title = :Title where Trim(InnerID) = :InnerID"),
                 {{QStringLiteral("Title"), title}, {QStringLiteral("InnerID"), innerId.trimmed()}});
   });
 }
 
 void CatalogueRepository::renameTemplate(const QString &innerId, const QString &title) {
-  inTransaction(db_, [&] {
+  db_.transaction([&] {
     db_.execute(QStringLiteral("update PP_Items set Title = :Title where Trim(InnerID) = :InnerID"),
                 {{QStringLiteral("Title"), title}, {QStringLiteral("InnerID"), innerId.trimmed()}});
   });
@@ -231,13 +215,13 @@ bool CatalogueRepository::categoryHasTemplates(const QString &innerId) {
 }
 
 void CatalogueRepository::deleteCategory(const QString &innerId) {
-  inTransaction(db_, [&] {
+  db_.transaction([&] {
     db_.execute(QStringLiteral("delete from PP_List where InnerID = :InnerID"), {{QStringLiteral("InnerID"), innerId}});
   });
 }
 
 void CatalogueRepository::deleteTemplate(const QString &innerId) {
-  inTransaction(db_, [&] {
+  db_.transaction([&] {
     db_.execute(QStringLiteral("delete from PP_Items where InnerID = :InnerID"),
                 {{QStringLiteral("InnerID"), innerId}});
     db_.execute(QStringLiteral("delete from PP_CustomData where InnerID = :InnerID"),
@@ -247,11 +231,11 @@ void CatalogueRepository::deleteTemplate(const QString &innerId) {
 
 void CatalogueRepository::saveTemplateData(const QString &innerId, const QString &storageText) {
   checkStoredLength(storageText);
-  inTransaction(db_, [&] { writeTemplateData(db_, innerId, storageText); });
+  db_.transaction([&] { writeTemplateData(db_, innerId, storageText); });
 }
 
 void CatalogueRepository::saveCustomData(const QString &innerId, const QString &storageText) {
-  inTransaction(db_, [&] { writeCustomData(db_, innerId, storageText); });
+  db_.transaction([&] { writeCustomData(db_, innerId, storageText); });
 }
 
 std::optional<QString> CatalogueRepository::readTemplateData(const QString &innerId) {
@@ -270,7 +254,6 @@ QString dataTooLargeMessage(qsizetype length) {
 }
 
 bool SaveTemplateData(Database &db, const QString &storageText, const QString &innerId) {
-  WaitGuard wait(QStringLiteral("请稍等! 正在存盘..."));
   if (storageText.size() > kMaxStoredTextLength) {
     showError(dataTooLargeMessage(storageText.size()));
     return false;
@@ -285,7 +268,6 @@ bool SaveTemplateData(Database &db, const QString &storageText, const QString &i
 }
 
 bool SaveCustomData(Database &db, const QString &storageText, const QString &innerId) {
-  WaitGuard wait(QStringLiteral("请稍等! 正在存盘..."));
   try {
     CatalogueRepository(db).saveCustomData(innerId, storageText);
     return true;

@@ -89,8 +89,8 @@ class CatalogueRepository {
 // "数据太大，超过数据库的限制，无法保存..." with the length in K.
 QString dataTooLargeMessage(qsizetype length);
 
-// The two save operations as the main window and the designer call them: the wait window is shown while
-// they run and failures are reported with the program's messages ("保存失败!" with the engine's
+// The two save operations as the main window and the designer call them (they show the wait window while
+// these run): failures are reported with the program's messages ("保存失败!" with the engine's
 // message, or the size message). Both return true only when the text was stored.
 bool SaveTemplateData(Database &db, const QString &storageText, const QString &innerId);
 bool SaveCustomData(Database &db, const QString &storageText, const QString &innerId);

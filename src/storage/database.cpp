@@ -187,4 +187,10 @@ QString appCounterSequence(int n) {
   return QStringLiteral("GEN_PP_APP_ID_%1").arg(n);
 }
 
+int CountRows(Database &db, const QString &table) {
+  auto statement = db.NewStatement(QStringLiteral("select count(*) as c from %1").arg(table));
+  statement->open();
+  return statement->next() ? statement->toInt(QStringLiteral("c")) : 0;
+}
+
 }  // namespace op

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include <type_traits>
 
 #include "storage/dberror.h"
 #include "storage/statement.h"
@@ -58,6 +59,10 @@ class Database {
 
   void commit();
   void rollback();
+  // Runs `change` and commits; an exception from either rolls the transaction back (a failing rollback is
+  // ignored) and goes on to the caller. Returns what `change` returns.
+  template <typename Change>
+  auto transaction(Change &&change) -> decltype(change());
   bool inTransaction() const { return transaction_ != nullptr; }
 
   // Sequences, by a name of letters, digits and "_" only (anything else throws DbError). Sequences are
@@ -84,6 +89,29 @@ class Database {
   std::set<Statement *> statements_;
   std::array<std::unique_ptr<Statement>, SharedStatementCount> shared_;
 };
+
+template <typename Change>
+auto Database::transaction(Change &&change) -> decltype(change()) {
+  try {
+    if constexpr (std::is_void_v<decltype(change())>) {
+      change();
+      commit();
+    } else {
+      auto result = change();
+      commit();
+      return result;
+    }
+  } catch (...) {
+    try {
+      rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+// Rows in one of the program's tables, named by the caller from a fixed list (never from user input).
+int CountRows(Database &db, const QString &table);
 
 // Opens the database file (see Database::Database).
 std::unique_ptr<Database> OpenDatabase(const QString &path);

@@ -1,56 +1,47 @@
 #include "widgets/fillin_store.h"
 
 #include "core/base64.h"
-#include "storage/database.h"
+#include "storage/catalogue_repository.h"
+#include "storage/dictionary_repository.h"
 
 namespace op {
 
 namespace {
 
-std::optional<QString> readStoredText(Database &db, const QString &sql, const QString &column, const QString &id) {
-  auto statement = db.NewStatement(sql);
-  statement->bind(QStringLiteral("InnerID"), id);
-  statement->open();
-  if (!statement->next()) return std::nullopt;
-  return documentFromStorageText(statement->text(column));
+std::optional<QString> decoded(const std::optional<QString> &storageText) {
+  if (!storageText) return std::nullopt;
+  return documentFromStorageText(*storageText);
 }
 
-DictEntry entryOf(const Statement &statement) {
+DictEntry entryOf(const DictionaryEntry &stored) {
   DictEntry entry;
-  entry.id = statement.toInt64(QStringLiteral("ID"));
-  entry.innerId = statement.text(QStringLiteral("InnerID"));
-  entry.title = statement.text(QStringLiteral("Title"));
-  entry.dictData = statement.text(QStringLiteral("DictData"));
+  entry.id = stored.id;
+  entry.innerId = stored.innerId;
+  entry.title = stored.title;
+  entry.dictData = stored.dictData;
   return entry;
 }
 
 }  // namespace
 
 std::optional<QString> readTemplateDocument(Database &db, const QString &innerId) {
-  return readStoredText(db, QStringLiteral("select ID, InnerID, RPData from PP_Items where InnerID = :InnerID"),
-                        QStringLiteral("RPData"), innerId);
+  return decoded(CatalogueRepository(db).readTemplateData(innerId));
 }
 
 std::optional<QString> readTemplateCustomData(Database &db, const QString &innerId) {
-  return readStoredText(db, QStringLiteral("select InnerID, CustomData from PP_CustomData where InnerID = :InnerID"),
-                        QStringLiteral("CustomData"), innerId);
+  return decoded(CatalogueRepository(db).readCustomData(innerId));
 }
 
 QList<DictEntry> readDictionaryEntries(Database &db, const QString &dirId) {
-  auto statement = db.NewStatement(QStringLiteral("select * from PP_DictDetail where DirId = :DirId order by ID"));
-  statement->bind(QStringLiteral("DirId"), dirId);
-  statement->open();
   QList<DictEntry> entries;
-  while (statement->next()) entries << entryOf(*statement);
+  for (const DictionaryEntry &stored : DictionaryRepository(db).entries(dirId)) entries << entryOf(stored);
   return entries;
 }
 
 std::optional<DictEntry> readDictionaryEntry(Database &db, const QString &innerId) {
-  auto statement = db.NewStatement(QStringLiteral("select * from PP_DictDetail where innerid = :InnerID"));
-  statement->bind(QStringLiteral("InnerID"), innerId);
-  statement->open();
-  if (!statement->next()) return std::nullopt;
-  return entryOf(*statement);
+  const std::optional<DictionaryEntry> stored = DictionaryRepository(db).entry(innerId);
+  if (!stored) return std::nullopt;
+  return entryOf(*stored);
 }
 
 }  // namespace op
