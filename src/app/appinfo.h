@@ -8,7 +8,6 @@ namespace op::app {
 inline const QString kProductName = QStringLiteral("Overprint 套打");
 constexpr int kVersionMajor = 2;
 constexpr int kVersionMinor = 7;
-constexpr int kAppId = 22;  // marks the program's own rows in shared tables
 constexpr int kExpectedSchemaVersion = 1;
 
 // "  Ver: 2.7 ", appended to the window caption.

@@ -86,7 +86,6 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
     window_.reset();
     return Outcome::Failed;
   }
-  // The print dialogs join here as their subsystems arrive.
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
   wirePrinting(*window_, *db_, *catalogue.panel);
   return Outcome::Ready;
