@@ -1,5 +1,7 @@
 // Reads and writes back a template document of 60 fields (30 text labels, 30 text edits), with and without
 // a background picture, and prints the median and fastest times. Goal: read + write under 5 ms.
+// Then reads documents of 2,000, 8,000 and 32,000 text edits, where every field is looked up by identity and
+// name while loading. Goal: 32,000 fields in under 1 s.
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -77,6 +79,37 @@ bool measure(const char *title, const QString &text) {
   return true;
 }
 
+QString manyFields(int count) {
+  op::TEditPanels document;
+  for (int i = 0; i < count; ++i) {
+    auto *edit = new op::TQELEdit(&document);
+    edit->setGeometry(QRect(10 + i % 40 * 20, 10 + i / 40 * 20, 18, 18));
+  }
+  return op::writeDocumentOnSkeleton(document, kSkeleton);
+}
+
+bool measureLoading(int count) {
+  const QString text = manyFields(count);
+  std::vector<double> loads, destroys;
+  for (int run = 0; run < 3; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    auto document = op::readDocument(text);
+    loads.push_back(timer.nsecsElapsed() / 1e6);
+    if (!document || document->children().size() < count) {
+      std::fprintf(stderr, "%d fields: the document read back is incomplete\n", count);
+      return false;
+    }
+    timer.restart();
+    document.reset();
+    destroys.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  const Figures load = figures(loads), destroy = figures(destroys);
+  std::printf("%6d fields  read median %9.1f ms  fastest %9.1f ms   destroy median %7.1f ms\n", count, load.median,
+              load.fastest, destroy.median);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -84,7 +117,9 @@ int main(int argc, char **argv) {
   op::registerLabelClass();
   op::registerEditClass();
   op::setDesignMode(true);
-  const bool ok = measure("60 fields, no picture", makeTemplate(false)) &&
-                  measure("60 fields, 800x500 background picture", makeTemplate(true));
+  bool ok = measure("60 fields, no picture", makeTemplate(false)) &&
+            measure("60 fields, 800x500 background picture", makeTemplate(true));
+  std::printf("Large templates (goal: 32000 fields read in under 1 s)\n");
+  for (int count : {2000, 8000, 32000}) ok = ok && measureLoading(count);
   return ok ? 0 : 1;
 }

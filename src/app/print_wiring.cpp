@@ -230,7 +230,7 @@ bool PrintWiring::printSingle() {
 
 QuickPrintResult PrintWiring::quickContinuousPrint() {
   const std::optional<PrintTemplate> tpl = printTemplateOfPanel(panel_);
-  if (!checkPrintable(tpl)) return QuickPrintResult{0, 0, true, false};
+  if (!checkPrintable(tpl)) return QuickPrintResult{0, 0, true, false, {}};
   acceptedOffThePage_.clear();
   PrintEnvironment env = environment();
   env.openPrinter = [this, &tpl, &env](int mode, PrinterChoice &choice) {
@@ -255,6 +255,7 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   };
   const QuickPrintResult result = QuickContinuousPrint(options, hooks);
   if (result.noPrinter) warn(QStringLiteral("未发现打印机!"));
+  if (!result.layoutError.isEmpty()) showError(result.layoutError);
   return result;
 }
 

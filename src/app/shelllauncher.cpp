@@ -1,4 +1,5 @@
 #include "app/shelllauncher.h"
+#include "app/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -9,7 +10,7 @@
 namespace op::app {
 
 bool ShellLauncher::openUrl(const QUrl &url) {
-  return QDesktopServices::openUrl(url);
+  return startUnblocked([&url] { return QDesktopServices::openUrl(url); });
 }
 
 QString ShellLauncher::toolPath(const QString &name) {
@@ -22,7 +23,7 @@ bool ShellLauncher::startTool(const QString &name, const QString &dataDir) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("OVERPRINT_DATA_DIR"), dataDir);
   process.setProcessEnvironment(environment);
-  return process.startDetached();
+  return startUnblocked([&process] { return process.startDetached(); });
 }
 
 }  // namespace op::app

@@ -128,14 +128,16 @@ int runProgram(QApplication &application) {
           window->activateWindow();
         });
         window->showMaximized();
-        quitOnTerminationSignals(application);
-        exitCode = application.exec();
+        // A signal that came during the start-up has already ended every event loop there was.
+        exitCode = terminationSignal() ? 0 : application.exec();
         break;
       }
     }
   }
   TCommFun::instance().setWaitPresenter(nullptr);
   setMessageSink(nullptr);
+  // Ended by a signal: the shell's convention for it, once everything has been closed properly.
+  if (const int signal = terminationSignal()) return 128 + signal;
   return exitCode;
 }
 

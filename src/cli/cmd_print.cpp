@@ -151,6 +151,20 @@ int runPrint(const CommandContext &context) {
     std::vector<const FieldInput *> columnFields;
     if (!args.rowsFile.isEmpty() && !openRows(args.rowsFile, fields, rows, columnFields)) return 1;
 
+    // Checked before anything is written: a size beyond the limits would otherwise become some default page.
+    if (tpl.RealWidth > 0 && tpl.RealHeight > 0) {
+      if (const QString paperError = PaperSizeError(tpl.RealWidth, tpl.RealHeight); !paperError.isEmpty()) {
+        printError(paperError);
+        return 1;
+      }
+    }
+    if (args.layout) {
+      if (const QString layoutError = LayoutSettingsError(ReadLayoutSettings(customData)); !layoutError.isEmpty()) {
+        printError(layoutError);
+        return 1;
+      }
+    }
+
     std::unique_ptr<PrintTarget> target;
     if (!args.out.isEmpty()) {
       const QPageSize page = tpl.RealWidth > 0 && tpl.RealHeight > 0

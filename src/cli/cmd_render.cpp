@@ -13,6 +13,7 @@
 #include "cli/template_loading.h"
 #include "document/edit_panels.h"
 #include "document/interfaces.h"
+#include "printing/page_composition.h"
 #include "printing/printonecopy.h"
 #include "printing/printtarget.h"
 #include "storage/database.h"
@@ -85,12 +86,22 @@ QSizeF pageSizeMm(const RenderArgs &args, const PrintTemplate &tpl) {
   return QSizeF(tpl.DesignWidth * 25.4 / 96.0, tpl.DesignHeight * 25.4 / 96.0);
 }
 
+QSize imagePixels(const RenderArgs &args, const QSizeF &pageMm) {
+  return QSize(int(std::lround(pageMm.width() / 25.4 * args.dpi)), int(std::lround(pageMm.height() / 25.4 * args.dpi)));
+}
+
+// The page and, for a PNG, the picture must stay within their limits before anything is allocated.
+QString renderSizeError(const RenderArgs &args, const QSizeF &pageMm) {
+  if (const QString error = PaperSizeError(pageMm.width(), pageMm.height()); !error.isEmpty()) return error;
+  if (QFileInfo(args.out).suffix().toLower() == "pdf") return {};
+  const QSize pixels = imagePixels(args, pageMm);
+  return ImageSizeError(pixels.width(), pixels.height());
+}
+
 std::unique_ptr<PrintTarget> openTarget(const RenderArgs &args, const QSizeF &pageMm) {
   if (QFileInfo(args.out).suffix().toLower() == "pdf")
     return std::make_unique<PdfTarget>(args.out, args.dpi, QPageSize(pageMm, QPageSize::Millimeter));
-  const QSize pixels(int(std::lround(pageMm.width() / 25.4 * args.dpi)),
-                     int(std::lround(pageMm.height() / 25.4 * args.dpi)));
-  return std::make_unique<ImageTarget>(pixels, args.dpi, args.dpi);
+  return std::make_unique<ImageTarget>(imagePixels(args, pageMm), args.dpi, args.dpi);
 }
 
 // Written beside the target and renamed when complete, so a failure leaves the old file as it was.
@@ -131,6 +142,10 @@ int runRender(const CommandContext &context) {
       // A document file carries no paper size: print it unscaled at its design size.
       tpl.RealWidth = int(std::lround(tpl.DesignWidth * 25.4 / 96.0));
       tpl.RealHeight = int(std::lround(tpl.DesignHeight * 25.4 / 96.0));
+    }
+    if (const QString error = renderSizeError(args, pageMm); !error.isEmpty()) {
+      printError(error);
+      return 1;
     }
     std::unique_ptr<PrintTarget> target = openTarget(args, pageMm);
     auto *image = dynamic_cast<ImageTarget *>(target.get());

@@ -142,13 +142,28 @@ class Parser {
     }
   }
 
+  // Counts one level of nesting (a sign or an opening parenthesis) for as long as it lives.
+  class NestingLevel {
+   public:
+    explicit NestingLevel(Parser &parser) : parser_(parser) {
+      if (++parser_.depth_ > kMaxExpressionNesting)
+        throw EvalError{QStringLiteral("表达式嵌套超过 %1 层").arg(kMaxExpressionNesting), int(parser_.pos_)};
+    }
+    ~NestingLevel() { --parser_.depth_; }
+
+   private:
+    Parser &parser_;
+  };
+
   ExprNumber parseUnary() {
     const QChar c = peekOperator();
     if (c == u'+') {
+      const NestingLevel level(*this);
       ++pos_;
       return parseUnary();
     }
     if (c == u'-') {
+      const NestingLevel level(*this);
       ++pos_;
       skipBlanks();
       // A minus written before a literal may reach the smallest 64-bit integer.
@@ -165,6 +180,7 @@ class Parser {
     skipBlanks();
     const QChar c = peek();
     if (c == u'(') {
+      const NestingLevel level(*this);
       ++pos_;
       ExprNumber value = parseSum();
       if (peekOperator() != u')') throw EvalError{QStringLiteral("Token unknown"), int(pos_)};
@@ -229,6 +245,7 @@ class Parser {
 
   const QString &s_;
   qsizetype pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

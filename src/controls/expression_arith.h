@@ -27,6 +27,9 @@ struct ExprResult {
   double toDouble() const { return value.toDouble(); }
 };
 
+// Parentheses and signs nest at most this deep; deeper text is an error.
+inline constexpr int kMaxExpressionNesting = 256;
+
 // Evaluates an arithmetic expression of numbers, + - * / and parentheses with the rules of the database's
 // dialect 3: integer literals are exact with scale 0, decimal literals exact with their count of decimal
 // places, literals with an exponent doubles. Exact sums keep the larger scale, products and quotients the

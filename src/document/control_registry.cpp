@@ -8,37 +8,104 @@
 
 namespace op {
 
+namespace {
+
+QString idKeyOf(const QString &id) {
+  return id.trimmed().toCaseFolded();
+}
+
+}  // namespace
+
 void ControlRegistry::registerControl(QelField *field) {
-  if (field) fields_.append(field);
+  if (!field) return;
+  fields_.append(field);
+  Entry entry;
+  entry.order = nextOrder_++;
+  entry.idKey = idKeyOf(field->GetID());
+  entry.nameKey = field->name().toCaseFolded();
+  entry.instanceKey = field->GetInstanceID().toCaseFolded();
+  entry.nameWatch = QObject::connect(field, &QObject::objectNameChanged, field,
+                                     [this, field](const QString &name) { renamed(field, name); });
+  ++exactIds_[field->GetID()];
+  byIdKey_.insert(entry.idKey, field);
+  if (!entry.nameKey.isEmpty()) byNameKey_.insert(entry.nameKey, field);
+  byInstanceKey_.insert(entry.instanceKey, field);
+  entries_.insert(field, entry);
 }
 
 void ControlRegistry::unregister(const QString &instanceId) {
+  const QString key = instanceId.toCaseFolded();
+  QelField *field = newest(byInstanceKey_, key);
+  if (!field) return;
+  const Entry entry = entries_.take(field);
+  QObject::disconnect(entry.nameWatch);
+  if (--exactIds_[field->GetID()] <= 0) exactIds_.remove(field->GetID());
+  byIdKey_.remove(entry.idKey, field);
+  byNameKey_.remove(entry.nameKey, field);
+  byInstanceKey_.remove(key, field);
+  removeFromList(field);
+}
+
+// Fields usually leave in the order they came (a document destroys its children first to last) or in the
+// reverse order: both ends are looked at before the list is searched.
+void ControlRegistry::removeFromList(QelField *field) {
+  if (!fields_.isEmpty() && fields_.first() == field) {
+    fields_.removeFirst();
+    return;
+  }
   for (qsizetype i = fields_.size() - 1; i >= 0; --i) {
-    if (fields_.at(i)->GetInstanceID().compare(instanceId, Qt::CaseInsensitive) == 0) {
+    if (fields_.at(i) == field) {
       fields_.removeAt(i);
       return;
     }
   }
 }
 
+void ControlRegistry::renamed(QelField *field, const QString &name) {
+  const auto found = entries_.find(field);
+  if (found == entries_.end()) return;
+  byNameKey_.remove(found->nameKey, field);
+  found->nameKey = name.toCaseFolded();
+  if (!found->nameKey.isEmpty()) byNameKey_.insert(found->nameKey, field);
+}
+
+void ControlRegistry::identityChanged(QelField *field, const QString &oldId) {
+  const auto found = entries_.find(field);
+  if (found == entries_.end()) return;
+  if (--exactIds_[oldId] <= 0) exactIds_.remove(oldId);
+  ++exactIds_[field->GetID()];
+  byIdKey_.remove(found->idKey, field);
+  found->idKey = idKeyOf(field->GetID());
+  byIdKey_.insert(found->idKey, field);
+}
+
+QelField *ControlRegistry::newest(const QMultiHash<QString, QelField *> &index, const QString &key) const {
+  QelField *best = nullptr;
+  quint64 bestOrder = 0;
+  for (auto it = index.constFind(key); it != index.cend() && it.key() == key; ++it) {
+    const quint64 order = entries_.value(it.value()).order;
+    if (!best || order > bestOrder) {
+      best = it.value();
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
 bool ControlRegistry::identityInUse(const QString &id) const {
-  for (const QelField *field : fields_)
-    if (field->GetID() == id) return true;
-  return false;
+  return exactIds_.value(id) > 0;
 }
 
 bool ControlRegistry::nameInUse(const QString &name, const QelField *except) const {
   if (name.isEmpty()) return false;  // fields without a component name never clash
-  for (const QelField *field : fields_)
-    if (field != except && field->name().compare(name, Qt::CaseInsensitive) == 0) return true;
+  const QString key = name.toCaseFolded();
+  for (auto it = byNameKey_.constFind(key); it != byNameKey_.cend() && it.key() == key; ++it)
+    if (it.value() != except) return true;
   return false;
 }
 
 QelField *ControlRegistry::findById(const QString &id) const {
-  const QString wanted = id.trimmed();
-  for (qsizetype i = fields_.size() - 1; i >= 0; --i)
-    if (QStringView(fields_.at(i)->GetID()).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return fields_.at(i);
-  return nullptr;
+  return newest(byIdKey_, idKeyOf(id));
 }
 
 namespace {

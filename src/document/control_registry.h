@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMetaObject>
+#include <QMultiHash>
 #include <QPair>
 #include <QString>
 
@@ -8,9 +11,14 @@ namespace op {
 
 class QelField;
 
-// An ordered list of live fields. Look-ups walk from the most recently registered field backwards.
+// An ordered list of live fields. Look-ups find the most recently registered field first. Identities and
+// names are indexed, so that a look-up does not walk the list: loading a template looks up every field.
 class ControlRegistry {
  public:
+  ControlRegistry() = default;
+  ControlRegistry(const ControlRegistry &) = delete;
+  ControlRegistry &operator=(const ControlRegistry &) = delete;
+
   const QList<QelField *> &fields() const { return fields_; }
 
   void registerControl(QelField *field);
@@ -37,8 +45,30 @@ class ControlRegistry {
   // Sets Checked false on every field of `className` in check group `group` that is checked.
   void clearCheckGroup(const QString &className, int group) const;
 
+  // A registered field tells its registry that its identity changed from `oldId`.
+  void identityChanged(QelField *field, const QString &oldId);
+
  private:
+  struct Entry {
+    quint64 order = 0;  // registration order: larger is newer
+    QString idKey;
+    QString nameKey;
+    QString instanceKey;
+    QMetaObject::Connection nameWatch;
+  };
+
+  void renamed(QelField *field, const QString &name);
+  // The newest of the fields filed under `key`, or nullptr.
+  QelField *newest(const QMultiHash<QString, QelField *> &index, const QString &key) const;
+  void removeFromList(QelField *field);
+
   QList<QelField *> fields_;
+  quint64 nextOrder_ = 0;
+  QHash<const QelField *, Entry> entries_;
+  QHash<QString, int> exactIds_;                   // identity as written -> fields holding it
+  QMultiHash<QString, QelField *> byIdKey_;        // identity trimmed and case-folded
+  QMultiHash<QString, QelField *> byNameKey_;      // component name case-folded; empty names are not filed
+  QMultiHash<QString, QelField *> byInstanceKey_;  // instance identity case-folded
 };
 
 // The design registry (fields of the open designer) and the run registry (fields of the fill-in panel).

@@ -88,6 +88,7 @@ void applyProperties(const XmlElement &element, Persistent &object, bool documen
 std::unique_ptr<TEditPanels> readDocument(const QString &text, DocumentSink &sink) {
   if (text.trimmed().isEmpty()) return nullptr;
   const XmlDocument xml = parseXml(text);
+  requireRootElement(xml, QStringLiteral("Root"));
   if (!xml.hasRoot || xml.root.children.isEmpty()) return nullptr;
   const XmlElement &panelsElement = xml.root.children.first();
   if (!isClassElement(panelsElement)) return nullptr;

@@ -28,7 +28,9 @@ QString QelField::className() const {
 
 bool QelField::setId(const QString &id) {
   if (registry_ && registry_->identityInUse(id)) return false;
+  const QString oldId = id_;
   id_ = id;
+  if (registry_) registry_->identityChanged(this, oldId);
   return true;
 }
 

@@ -43,22 +43,27 @@ QString attributeName(QStringView name) {
   return name.toString();
 }
 
-XmlElement readElement(QXmlStreamReader &reader) {
+[[noreturn]] void throwErrorAt(const QString &message, qint64 line, qint64 column) {
+  throw DocumentError(QStringLiteral("%1\r\n行: %2, 列: %3").arg(message).arg(line).arg(column));
+}
+
+[[noreturn]] void throwParseError(const QXmlStreamReader &reader) {
+  throwErrorAt(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+}
+
+// `depth` counts the element being read, the root being 1; deeper documents are refused before the
+// recursion can exhaust the stack.
+XmlElement readElement(QXmlStreamReader &reader, int depth) {
+  if (depth > kMaxXmlDepth)
+    throwErrorAt(QStringLiteral("元素嵌套超过 %1 层").arg(kMaxXmlDepth), reader.lineNumber(), reader.columnNumber());
   XmlElement element;
   element.name = reader.name().toString();
   const QXmlStreamAttributes attributes = reader.attributes();
   element.attributes.reserve(attributes.size());
   for (const QXmlStreamAttribute &attribute : attributes)
     element.attributes.append({attributeName(attribute.qualifiedName()), attribute.value().toString()});
-  while (reader.readNextStartElement()) element.children.append(readElement(reader));
+  while (reader.readNextStartElement()) element.children.append(readElement(reader, depth + 1));
   return element;
-}
-
-[[noreturn]] void throwParseError(const QXmlStreamReader &reader) {
-  throw DocumentError(QStringLiteral("%1\r\n行: %2, 列: %3")
-                          .arg(reader.errorString())
-                          .arg(reader.lineNumber())
-                          .arg(reader.columnNumber()));
 }
 
 }  // namespace
@@ -72,12 +77,20 @@ XmlDocument parseXml(const QString &text) {
       document.version = reader.documentVersion().toString();
       document.encoding = reader.documentEncoding().toString();
     } else if (token == QXmlStreamReader::StartElement) {
-      document.root = readElement(reader);
+      document.rootLine = reader.lineNumber();
+      document.rootColumn = reader.columnNumber();
+      document.root = readElement(reader, 1);
       document.hasRoot = true;
     }
   }
   if (reader.hasError()) throwParseError(reader);
   return document;
+}
+
+void requireRootElement(const XmlDocument &document, const QString &name) {
+  if (!document.hasRoot || document.root.name == name) return;
+  throwErrorAt(QStringLiteral("文档的根元素是 %1, 应为 %2").arg(document.root.name, name), document.rootLine,
+               document.rootColumn);
 }
 
 namespace {

@@ -25,11 +25,20 @@ struct XmlDocument {
   QString encoding;  // declared encoding name, kept as written
   bool hasRoot = false;
   XmlElement root;
+  qint64 rootLine = 0;  // where the root element starts, for messages
+  qint64 rootColumn = 0;
 };
+
+// Elements nest at most this deep (the root counts as 1); documents of the program use four levels.
+inline constexpr int kMaxXmlDepth = 64;
 
 // Parses a decoded text; the declared encoding is accepted whatever its name.
 // Throws DocumentError with the parser's message, line and column when the text is not well-formed.
+// Throws DocumentError, also for elements nested deeper than kMaxXmlDepth.
 XmlDocument parseXml(const QString &text);
+
+// Throws DocumentError in the parser's style when the document has a root element not named `name`.
+void requireRootElement(const XmlDocument &document, const QString &name);
 
 // The document as text, one element per line, lines separated by CR LF.
 QString serializeXml(const XmlDocument &document);

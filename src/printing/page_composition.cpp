@@ -24,8 +24,40 @@ PrintOffsetValues PrintOffsets(const TemplateOffset &offset, const GlobalSetting
   return values;
 }
 
+QString LayoutSettingsError(const LayoutSettings &layout) {
+  QStringList wrong;
+  if (layout.PrintXCount > kMaxLayoutColumns)
+    wrong << QStringLiteral("水平份数 %1 (1 到 %2)").arg(layout.PrintXCount).arg(kMaxLayoutColumns);
+  if (layout.PrintYCount > kMaxLayoutRows)
+    wrong << QStringLiteral("垂直份数 %1 (1 到 %2)").arg(layout.PrintYCount).arg(kMaxLayoutRows);
+  if (layout.PrintXWidth > kMaxLayoutStepMm)
+    wrong << QStringLiteral("每份宽度 %1 毫米 (0 到 %2)").arg(layout.PrintXWidth).arg(kMaxLayoutStepMm);
+  if (layout.PrintYWidth > kMaxLayoutStepMm)
+    wrong << QStringLiteral("每份长度 %1 毫米 (0 到 %2)").arg(layout.PrintYWidth).arg(kMaxLayoutStepMm);
+  if (wrong.isEmpty()) return {};
+  return QStringLiteral("打印布局超出范围, 请在\"打印布局\"中重新设置: ") + wrong.join(QStringLiteral(", "));
+}
+
+QString PaperSizeError(double widthMm, double heightMm) {
+  if (widthMm >= 1 && heightMm >= 1 && widthMm <= kMaxPaperMm && heightMm <= kMaxPaperMm) return {};
+  return QStringLiteral("模板的真实长宽超出范围: %1 x %2 毫米 (每边 1 到 %3 毫米)")
+      .arg(widthMm, 0, 'g', 12)
+      .arg(heightMm, 0, 'g', 12)
+      .arg(kMaxPaperMm);
+}
+
+QString ImageSizeError(qint64 width, qint64 height) {
+  if (width >= 1 && height >= 1 && width <= kMaxImagePixels / height) return {};
+  return QStringLiteral("图片过大: %1 x %2 像素 (最多 %3 像素), 请降低分辨率")
+      .arg(width)
+      .arg(height)
+      .arg(kMaxImagePixels);
+}
+
 LayoutStepValues LayoutSteps(const LayoutSettings &layout, int dpiX, int dpiY) {
   LayoutStepValues steps;
+  steps.error = LayoutSettingsError(layout);
+  if (!steps.error.isEmpty()) return steps;
   steps.columns = layout.PrintXCount < 2 ? 1 : layout.PrintXCount;
   steps.rows = layout.PrintYCount < 2 ? 1 : layout.PrintYCount;
   const int widthMm = layout.PrintXWidth < 2 ? 1 : layout.PrintXWidth;

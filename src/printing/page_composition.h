@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Where a copy lands on the sheet: the template's print offset, the global offset and the rows × columns
 // layout of the quick continuous print. Values come from the template's custom data and the six
@@ -39,7 +40,23 @@ struct PrintOffsetValues {
   int originY() const { return top + (globalEnabled ? globalY : 0); }
 };
 
+// Limits of the sizes and counts read from templates, settings and command options.
+inline constexpr int kMaxLayoutColumns = 30;          // the layout dialog's "水平份数"
+inline constexpr int kMaxLayoutRows = 99;             // the layout dialog's "垂直份数"
+inline constexpr int kMaxLayoutStepMm = 9999;         // the layout dialog's widths
+inline constexpr int kMaxPaperMm = 5000;              // a PDF page is at most 5080 mm wide or high
+inline constexpr qint64 kMaxImagePixels = 1LL << 28;  // 1 GiB of 32-bit pixels
+
+// Empty when the counts and widths are within the layout dialog's ranges (counts and widths below 2 count
+// as 1 and are accepted); otherwise the message that names the values.
+QString LayoutSettingsError(const LayoutSettings &layout);
+// Empty for a real paper size within 1 to kMaxPaperMm millimetres each way.
+QString PaperSizeError(double widthMm, double heightMm);
+// Empty for a picture of at most kMaxImagePixels pixels.
+QString ImageSizeError(qint64 width, qint64 height);
+
 struct LayoutStepValues {
+  QString error;  // the layout is out of range (LayoutSettingsError): refuse the layout run
   int columns = 1;
   int rows = 1;
   int stepX = 0;  // printer pixels from one column to the next
@@ -55,7 +72,7 @@ struct LayoutStepValues {
 PrintOffsetValues PrintOffsets(const TemplateOffset &offset, const GlobalSettings &global, int dpiX, int dpiY);
 
 // Counts below 2 count as 1, widths below 2 as 1 mm; the layout is used only when switched on and a sheet
-// holds at least two copies.
+// holds at least two copies. Values beyond the dialog's ranges give `error` and no layout.
 LayoutStepValues LayoutSteps(const LayoutSettings &layout, int dpiX, int dpiY);
 
 // ---- The template settings (custom data) document ----

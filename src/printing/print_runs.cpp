@@ -136,6 +136,10 @@ QuickPrintResult QuickContinuousPrint(const QuickPrintOptions &options, const Qu
   TPrintJobParams job;
   std::unique_ptr<PrintTarget> printer;
   LayoutStepValues steps = LayoutSteps(options.layout, 0, 0);
+  if (options.layout.BoUserPrintSetting && !steps.error.isEmpty()) {
+    result.layoutError = steps.error;
+    return result;
+  }
   if (steps.useLayout) {
     if (hooks.openDefaultPrinter) printer = hooks.openDefaultPrinter();
     if (!printer) {

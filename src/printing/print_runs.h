@@ -41,6 +41,7 @@ struct QuickPrintResult {
   int sheets = 0;        // documents begun in layout mode
   bool stopped = false;  // a copy failed or pacing said stop
   bool noPrinter = false;
+  QString layoutError;  // the stored layout is out of range; nothing was printed
 };
 
 QuickPrintResult QuickContinuousPrint(const QuickPrintOptions &options, const QuickPrintHooks &hooks);

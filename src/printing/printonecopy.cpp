@@ -1,6 +1,7 @@
 #include "printing/printonecopy.h"
 
 #include "core/ids.h"
+#include "printing/page_composition.h"
 #include "printing/pageunits.h"
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
@@ -190,6 +191,10 @@ bool PrintOneCopy(int mode, const TPrintJobParams &job, const PrintTemplate *tpl
   }
   if (tpl->RealWidth < 1 || tpl->RealHeight < 1) {
     message(env, QStringLiteral("请设置模板的真实长宽"));
+    return false;
+  }
+  if (const QString error = PaperSizeError(tpl->RealWidth, tpl->RealHeight); !error.isEmpty()) {
+    message(env, error, true);
     return false;
   }
   if (!barcodesAccepted(*tpl, env)) return false;

@@ -17,6 +17,13 @@ QString executableFolder() {
   return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
+void markAsUsed(const QString &root) {
+  QFile config(QDir(root).filePath(QStringLiteral("Config.ini")));
+  if (config.exists()) return;
+  if (!config.open(QIODevice::WriteOnly))
+    throw std::runtime_error(("无法写入数据目录: " + config.fileName()).toStdString());
+}
+
 }  // namespace
 
 QString normalizeStoredPath(const QString &path) {
@@ -38,7 +45,13 @@ QString DataFolder::resolve(const QString &explicitDir) {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QStringList DataFolder::seed(const QString &defaults, const QString &target) {
+bool DataFolder::isNew(const QString &root) {
+  const QDir folder(root);
+  return !QFileInfo::exists(folder.filePath(QStringLiteral("Config.ini"))) &&
+         !QFileInfo::exists(folder.filePath(QStringLiteral("db")));
+}
+
+QStringList DataFolder::seed(const QString &defaults, const QString &target, Seed what) {
   QStringList copied;
   const QDir source(defaults);
   if (!source.exists()) return copied;
@@ -46,6 +59,7 @@ QStringList DataFolder::seed(const QString &defaults, const QString &target) {
   while (it.hasNext()) {
     const QString file = it.next();
     const QString relative = source.relativeFilePath(file);
+    if (what == Seed::AllButDatabase && relative.startsWith(QLatin1String("db/"))) continue;
     const QString destination = target + u'/' + relative;
     if (QFileInfo::exists(destination)) continue;
     QDir().mkpath(QFileInfo(destination).absolutePath());
@@ -65,7 +79,11 @@ QStringList DataFolder::seed(const QString &defaults, const QString &target) {
 DataFolder DataFolder::prepare(const QString &explicitDir, const QString &defaults) {
   const QString root = resolve(explicitDir);
   if (!QDir().mkpath(root)) throw std::runtime_error(("无法创建数据目录: " + root).toStdString());
-  if (QDir::cleanPath(defaults) != QDir::cleanPath(root)) seed(defaults, root);
+  if (QDir::cleanPath(defaults) == QDir::cleanPath(root)) return DataFolder(root);
+  const bool fresh = isNew(root);
+  seed(defaults, root, fresh ? Seed::Everything : Seed::AllButDatabase);
+  // An empty Config.ini marks the folder as used even before the window writes its first setting.
+  if (fresh) markAsUsed(root);
   return DataFolder(root);
 }
 

@@ -19,12 +19,19 @@ class DataFolder {
   static QString resolve(const QString &explicitDir = {});
 
   // Resolves the folder, creates it and copies every file of `defaults` (normally "<executable
-  // folder>/default/") that it lacks. Throws std::runtime_error when the folder cannot be made or filled.
+  // folder>/default/") that it lacks. The shipped database goes only into a new folder (no "Config.ini",
+  // no "db/"): a folder that had a database and lost it keeps it missing, so that opening it fails instead
+  // of quietly starting on an empty copy. Throws std::runtime_error when the folder cannot be made or filled.
   static DataFolder prepare(const QString &explicitDir = {}, const QString &defaults = defaultsFolder());
 
+  // True for a folder the program has never used: neither "Config.ini" nor "db/" exists in it.
+  static bool isNew(const QString &root);
+
+  enum class Seed { Everything, AllButDatabase };
   // Copies every file under `defaults` (recursively) that `target` lacks; an existing file is never
-  // overwritten. Returns the relative paths copied. Throws std::runtime_error when a copy fails.
-  static QStringList seed(const QString &defaults, const QString &target);
+  // overwritten; AllButDatabase leaves out the "db/" folder. Returns the relative paths copied. Throws
+  // std::runtime_error when a copy fails.
+  static QStringList seed(const QString &defaults, const QString &target, Seed what = Seed::Everything);
 
   // "<executable folder>/default", where the build and the installation put the files of a fresh folder.
   static QString defaultsFolder();

@@ -25,13 +25,21 @@ HistoryRow rowOf(const Statement &query) {
   return row;
 }
 
+// `text` as a LIKE pattern that matches only itself, a back-slash being the escape character.
+QString likeLiteral(QString text) {
+  text.replace(u'\\', QStringLiteral("\\\\"));
+  text.replace(u'%', QStringLiteral("\\%"));
+  text.replace(u'_', QStringLiteral("\\_"));
+  return text;
+}
+
 }  // namespace
 
 QString HistoryFilter::conditions(QVariantMap &parameters) const {
   QStringList parts;
   if (byTitle) {
-    parts << QStringLiteral("PP_PrintHistory.title like :Title");
-    parameters.insert(QStringLiteral("Title"), QStringLiteral("%") + title + QStringLiteral("%"));
+    parts << QStringLiteral("PP_PrintHistory.title like :Title escape '\\'");
+    parameters.insert(QStringLiteral("Title"), QStringLiteral("%") + likeLiteral(title) + QStringLiteral("%"));
   }
   if (byDate) {
     parts << QStringLiteral("PP_PrintHistory.CreateDate >= :DateFrom and PP_PrintHistory.CreateDate < :DateTo");

@@ -17,6 +17,8 @@ namespace {
 
 constexpr unsigned CharsetNone = 0;
 constexpr unsigned CharsetUtf8 = 4;
+// The longest text a VARCHAR parameter carries: its length travels in 16 bits and the engine stops at 32765.
+constexpr qsizetype kMaxVaryingBytes = 32765;
 
 QString parameterKey(const QString &name) {
   QString key = name.trimmed();
@@ -206,6 +208,11 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
             return;
           default: {
             const QByteArray bytes = contentBytes(value);
+            if (bytes.size() > kMaxVaryingBytes)
+              throw DbError(QStringLiteral("SQL 参数 :%1 的文本过长: %2 字节, 最多 %3 字节")
+                                .arg(markers_[int(i)])
+                                .arg(bytes.size())
+                                .arg(kMaxVaryingBytes));
             builder->setType(&status, i, SQL_VARYING);
             builder->setLength(&status, i, unsigned(std::max<qsizetype>(bytes.size(), 1)));
             builder->setCharSet(&status, i, value.typeId() == QMetaType::QByteArray ? CharsetNone : CharsetUtf8);

@@ -89,6 +89,34 @@ class TestExpression : public QObject {
     if (scale >= 0) QCOMPARE(result.value.scale, scale);
   }
 
+  // Nesting is bounded: deep input gives an error naming the limit instead of exhausting the stack.
+  void nestingDepth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    const auto parens = [](int n) { return QString(n, u'(') + "7" + QString(n, u')'); };
+    QTest::newRow("256 parentheses") << parens(256) << true;
+    QTest::newRow("257 parentheses") << parens(257) << false;
+    QTest::newRow("25000 parentheses") << parens(25000) << false;
+    QTest::newRow("100000 unclosed") << QString(100000, u'(') << false;
+    QTest::newRow("255 signs and a parenthesis") << QStringLiteral("- ").repeated(255) + "(7)" << true;
+    QTest::newRow("256 signs and a parenthesis") << QStringLiteral("- ").repeated(256) + "(7)" << false;
+    QTest::newRow("30000 signs") << QStringLiteral("- ").repeated(30000) + "(7)" << false;
+    QTest::newRow("30000 plus signs") << QString(30000, u'+') + "(7)" << false;
+    QTest::newRow("mixed 200 and 200") << QStringLiteral("-(").repeated(200) + "7" + QString(200, u')') << false;
+  }
+  void nestingDepth() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    const ExprResult result = evaluateArithmetic(text);
+    QCOMPARE(result.ok, ok);
+    if (ok) {
+      QCOMPARE(qAbs(result.toDouble()), 7.0);
+    } else {
+      QVERIFY2(result.error.contains(QStringLiteral("256")), qPrintable(result.error));
+      QVERIFY(result.errorPos >= 0);
+    }
+  }
+
   void errorPosition() {
     QCOMPARE(evaluateArithmetic("1 + x").errorPos, 4);
     QCOMPARE(evaluateArithmetic("1/0").errorPos, -1);  // arithmetic failures have no position

@@ -7,8 +7,30 @@
 #include "core/datetime.h"
 #include "core/ids.h"
 #include "core/inifile.h"
+#include "core/messagesink.h"
 
 using namespace op;
+
+namespace {
+
+struct RecordingSink : MessageSink {
+  QStringList shown;
+  void show(MessageIcon, const QString &title, const QString &text) override { shown << title + ": " + text; }
+  bool ask(const QString &, const QString &) override { return false; }
+};
+
+QByteArray readAll(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
 
 class TestCore : public QObject {
   Q_OBJECT
@@ -25,6 +47,10 @@ class TestCore : public QObject {
   void identifiers();
   void iniCaseInsensitiveAndCrLf();
   void iniIntegersAndMissingFile();
+  void iniKeepsBytesOfUnchangedLines_data();
+  void iniKeepsBytesOfUnchangedLines();
+  void iniSetsAsideFilesThatAreNotText_data();
+  void iniSetsAsideFilesThatAreNotText();
   void dateDoubles();
 };
 
@@ -172,6 +198,83 @@ void TestCore::iniIntegersAndMissingFile() {
   QCOMPARE(bad.readInteger("db", "exceltype", -1), -1);
   QCOMPARE(bad.readInteger("x", "a", 0), 12);
   QCOMPARE(bad.readInteger("x", "b", 0), -7);
+}
+
+// Writing one key leaves every other line byte for byte as it was, whatever its encoding or line break.
+void TestCore::iniKeepsBytesOfUnchangedLines_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("after");  // after writing db/exceltype = 3
+  const QByteArray undecodable("name=\x81\x20\xff\x80\xfe");
+  QTest::newRow("bytes that are not GBK") << QByteArray("[db]\r\nexceltype=1\r\n[x]\r\n" + undecodable + "\r\n")
+                                          << QByteArray("[db]\r\nexceltype=3\r\n[x]\r\n" + undecodable + "\r\n");
+  QTest::newRow("GBK comment before the key") << QByteArray("; \xc9\xe8\xd6\xc3\xff\r\n[db]\r\nexceltype=-1\r\n")
+                                              << QByteArray("; \xc9\xe8\xd6\xc3\xff\r\n[db]\r\nexceltype=3\r\n");
+  QTest::newRow("LF line breaks kept") << QByteArray("[x]\nname=\xff\n[db]\nexceltype=2\n")
+                                       << QByteArray("[x]\nname=\xff\n[db]\nexceltype=3\n");
+  QTest::newRow("no line break at the end")
+      << QByteArray("[x]\nname=\xff") << QByteArray("[x]\nname=\xff\r\n[db]\r\nexceltype=3\r\n");
+  QTest::newRow("UTF-8 with byte order mark")
+      << QByteArray("\xef\xbb\xbf[x]\r\nname=\xe5\x80\xbc\r\n[db]\r\nkey=\xe5\x80\xbc\r\n")
+      << QByteArray("\xef\xbb\xbf[x]\r\nname=\xe5\x80\xbc\r\n[db]\r\nkey=\xe5\x80\xbc\r\nexceltype=3\r\n");
+  QTest::newRow("control characters are still text")
+      << QByteArray("[db]\r\n\x01\x02junk\r\nexceltype=1\r\n") << QByteArray("[db]\r\n\x01\x02junk\r\nexceltype=3\r\n");
+}
+
+void TestCore::iniKeepsBytesOfUnchangedLines() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, after);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Config.ini");
+  writeAll(path, before);
+  RecordingSink sink;
+  setMessageSink(&sink);
+  IniFile ini(path);
+  QVERIFY(ini.writeInteger("db", "exceltype", 3));
+  setMessageSink(nullptr);
+  QCOMPARE(readAll(path), after);
+  QVERIFY(sink.shown.isEmpty());
+  QVERIFY(!QFile::exists(path + ".bad"));
+  QCOMPARE(IniFile(path).readInteger("DB", "ExcelType", -1), 3);
+}
+
+// A file that is not text is read as empty, set aside as "<name>.bad" when the program writes, and replaced
+// by a fresh file; the user is told once.
+void TestCore::iniSetsAsideFilesThatAreNotText_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QString>("encoding");
+  QTest::newRow("UTF-16 LE") << QByteArray() << QStringLiteral("UTF-16LE");
+  QTest::newRow("UTF-16 BE") << QByteArray() << QStringLiteral("UTF-16BE");
+  QTest::newRow("UTF-16 LE without byte order mark") << QByteArray() << QStringLiteral("UTF-16LE-raw");
+  QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR[db]\r\nexceltype=2\r\n", 35) << QString();
+}
+
+void TestCore::iniSetsAsideFilesThatAreNotText() {
+  QFETCH(QByteArray, before);
+  QFETCH(QString, encoding);
+  const QString text = QStringLiteral("[db]\r\nexceltype=2\r\n[letter]\r\nsmartaddr=1\r\n");
+  if (encoding == QLatin1String("UTF-16LE")) {
+    before = QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  } else if (encoding == QLatin1String("UTF-16LE-raw")) {
+    before = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  } else if (encoding == QLatin1String("UTF-16BE")) {
+    before = QByteArray("\xfe\xff");
+    for (const QChar c : text) before += char(c.unicode() >> 8), before += char(c.unicode() & 0xff);
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Config.ini");
+  writeAll(path, before);
+  RecordingSink sink;
+  setMessageSink(&sink);
+  IniFile ini(path);
+  QCOMPARE(ini.readInteger("db", "exceltype", -1), -1);
+  QVERIFY(ini.writeInteger("db", "exceltype", 3));
+  QVERIFY(ini.writeInteger("letter", "smartaddr", 0));
+  setMessageSink(nullptr);
+  QCOMPARE(readAll(path + ".bad"), before);
+  QCOMPARE(readAll(path), QByteArray("[db]\r\nexceltype=3\r\n[letter]\r\nsmartaddr=0\r\n"));
+  QCOMPARE(sink.shown.size(), 1);
+  QVERIFY2(sink.shown.first().startsWith(QStringLiteral("提示: ")), qPrintable(sink.shown.first()));
+  QVERIFY2(sink.shown.first().contains(QStringLiteral("Config.ini.bad")), qPrintable(sink.shown.first()));
 }
 
 void TestCore::dateDoubles() {

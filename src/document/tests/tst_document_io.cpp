@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QtTest>
 
@@ -99,6 +100,46 @@ class TestDocumentIo : public QObject {
     }
   }
 
+  // Documents the reader refuses with the parser's message (what is wrong, line and column), never a crash.
+  void refusedDocumentRaisesParserMessage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString panels =
+        QStringLiteral("<TEditPanels TYPE=\"CLASS\"><Title VALUE=\"T\" TYPE=\"CHAR\"/></TEditPanels>");
+    QTest::newRow("root Foo") << QStringLiteral("<Foo>%1</Foo>").arg(panels) << QStringLiteral("Root");
+    QTest::newRow("root in another case") << QStringLiteral("<ROOT>%1</ROOT>").arg(panels) << QStringLiteral("Root");
+    QTest::newRow("root is a field") << fieldElement(QStringLiteral("TTestField"), QString()) << QStringLiteral("Root");
+    const auto nested = [](int depth) {
+      return QStringLiteral("<Root>") + QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth) +
+             QStringLiteral("</Root>");
+    };
+    QTest::newRow("65 levels") << nested(64) << QStringLiteral("嵌套");
+    QTest::newRow("30000 levels") << nested(30000) << QStringLiteral("嵌套");
+    QTest::newRow("30000 levels unclosed")
+        << QStringLiteral("<Root>") + QStringLiteral("<a>").repeated(30000) << QStringLiteral("嵌套");
+  }
+  void refusedDocumentRaisesParserMessage() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    try {
+      readDocument(text);
+      QFAIL("no error raised");
+    } catch (const DocumentError &error) {
+      QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+      QVERIFY2(error.message().contains(QStringLiteral("\r\n行: ")), qPrintable(error.message()));
+    }
+  }
+
+  void nestingUpToTheLimitIsRead() {
+    const QString text = QStringLiteral("<Root>") + QStringLiteral("<a>").repeated(63) +
+                         QStringLiteral("</a>").repeated(63) + QStringLiteral("</Root>");
+    const XmlDocument xml = parseXml(text);
+    const XmlElement *element = &xml.root;
+    int depth = 1;
+    while (!element->children.isEmpty()) element = &element->children.first(), ++depth;
+    QCOMPARE(depth, 64);
+  }
+
   void unknownClassIsSkippedNeighboursBuilt() {
     const QString a = getId(), b = getId();
     const QString fields = fieldElement("TTestField", prop("ControlId", a, "CHAR") + prop("Count", "1", "NUM")) +
@@ -139,6 +180,33 @@ class TestDocumentIo : public QObject {
     QVERIFY(built[1]->GetID() != id);
     QVERIFY(isIdentifier(built[1]->GetID()));
     QCOMPARE(built[1]->count, 0);
+  }
+
+  // Every field is looked up by its identity and its name while a document loads; the look-ups must not walk
+  // the whole registry, or a large template takes minutes to open.
+  void largeDocumentLoadsInLinearTime() {
+    constexpr int kFields = 16000;
+    QString fields;
+    QStringList ids;
+    for (int i = 0; i < kFields; ++i) {
+      ids << getId();
+      fields += fieldElement("TTestField", prop("ControlName", QStringLiteral("Field%1").arg(i), "CHAR") +
+                                               prop("ControlId", ids.last(), "CHAR") +
+                                               prop("Count", QString::number(i), "NUM"));
+    }
+    const QString text = documentText(fields);
+    QElapsedTimer timer;
+    timer.start();
+    auto document = readDocument(text);
+    const qint64 elapsed = timer.elapsed();
+    const auto built = testFields(*document);
+    QCOMPARE(built.size(), kFields);
+    QCOMPARE(built.last()->GetID(), ids.last());
+    QCOMPARE(built.last()->name(), QStringLiteral("Field%1").arg(kFields - 1));
+    QCOMPARE(built.last()->count, kFields - 1);
+    QCOMPARE(designRegistry().findById(ids[kFields / 2]), built[kFields / 2]);
+    document.reset();
+    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 fields took %2 ms").arg(kFields).arg(elapsed)));
   }
 
   void propertyElementIsApplied_data() {

@@ -46,6 +46,34 @@ class TestFramework : public QObject {
     QCOMPARE(runRegistry().findById(QString()), nullptr);
   }
 
+  // The look-ups follow every change of a field's name and identity, however it is made, and the newest
+  // field wins among equal identities.
+  void lookUpsFollowRenamesAndNewIdentities() {
+    TTestField a;
+    QVERIFY(a.setName(QStringLiteral("First")));
+    a.setObjectName(QStringLiteral("Renamed"));  // a name given directly, not through setName
+    TTestField b;
+    QVERIFY(b.setName(QStringLiteral("FIRST")));
+    QVERIFY(!b.setName(QStringLiteral("renamed")));
+    const QString oldId = a.GetID();
+    const QString newId = getId();
+    QVERIFY(a.setId(newId));
+    QCOMPARE(runRegistry().findById(oldId), nullptr);
+    QVERIFY(!runRegistry().identityInUse(oldId));
+    QCOMPARE(runRegistry().findById(newId.toLower()), &a);
+    QVERIFY(b.setId(oldId));  // the identity a gave up is free again
+    {
+      TTestField c;
+      QVERIFY(c.setId(QStringLiteral(" ") + newId.toLower()));  // differs exactly, same when trimmed
+      QCOMPARE(runRegistry().findById(newId), &c);              // newest first
+      c.setObjectName(QStringLiteral("Third"));
+      QVERIFY(!a.setName(QStringLiteral("third")));
+    }
+    QCOMPARE(runRegistry().findById(newId), &a);  // the older one again once the newest has gone
+    QVERIFY(a.setName(QStringLiteral("third")));  // the name left with its field
+    QCOMPARE(runRegistry().fields(), (QList<QelField *>{&a, &b}));
+  }
+
   void findByHelpTextNewestFirst() {
     TTestField a, b;
     a.setName(QStringLiteral("TestField7"));

@@ -271,7 +271,14 @@ class TestHistoryStore : public QObject {
     QTest::addColumn<QList<int>>("ids");
     QTest::newRow("title anywhere") << "递单" << 99 << 0 << 0 << 0 << QList<int>{3, 1};
     QTest::newRow("quote in the title is data") << "O'Brien" << 99 << 0 << 0 << 0 << QList<int>{4};
-    QTest::newRow("percent is a wildcard in LIKE") << "%" << 99 << 0 << 0 << 0 << QList<int>{4, 3, 2, 1};
+    // The title is matched as typed: "%", "_" and the escape character are no wildcards.
+    QTest::newRow("percent as typed") << "%" << 99 << 0 << 0 << 0 << QList<int>{5};
+    QTest::newRow("digit and percent") << "0%" << 99 << 0 << 0 << 0 << QList<int>{5};
+    QTest::newRow("underscore as typed") << "_" << 99 << 0 << 0 << 0 << QList<int>{6};
+    QTest::newRow("underscore between letters") << "A_B" << 99 << 0 << 0 << 0 << QList<int>{6};
+    QTest::newRow("percent between letters") << "A%B" << 99 << 0 << 0 << 0 << QList<int>{};
+    QTest::newRow("backslash as typed") << "B\\单" << 99 << 0 << 0 << 0 << QList<int>{6};
+    QTest::newRow("backslash before percent") << "\\%" << 99 << 0 << 0 << 0 << QList<int>{};
     QTest::newRow("one day: from equals to") << "" << -1 << -1 << 0 << 0 << QList<int>{2};
     QTest::newRow("today, midnight included") << "" << 0 << 0 << 0 << 0 << QList<int>{4, 3};
     QTest::newRow("yesterday to today") << "" << -1 << 0 << 0 << 0 << QList<int>{4, 3, 2};
@@ -290,7 +297,9 @@ class TestHistoryStore : public QObject {
     const QList<QPair<QString, QDateTime>> rows{{"快递单", QDateTime(today.addDays(-3), QTime(12, 0))},
                                                 {"发货单", QDateTime(today.addDays(-1), QTime(23, 59, 59))},
                                                 {"快递单2", QDateTime(today, QTime(0, 0))},
-                                                {"O'Brien", QDateTime(today, QTime(8, 0))}};
+                                                {"O'Brien", QDateTime(today, QTime(8, 0))},
+                                                {"满100%减", QDateTime(today.addDays(-10), QTime(8, 0))},
+                                                {"A_B\\单", QDateTime(today.addDays(-10), QTime(9, 0))}};
     for (int i = 0; i < rows.size(); ++i)
       t.db->execute(
           "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip, CreateDate) "
@@ -312,7 +321,7 @@ class TestHistoryStore : public QObject {
     QCOMPARE(listed, ids);
     QCOMPARE(store.countMatching(filter), int(ids.size()));
     QCOMPARE(store.deleteMatching(filter), int(ids.size()));
-    QCOMPARE(store.countAll(), 4 - int(ids.size()));
+    QCOMPARE(store.countAll(), int(rows.size() - ids.size()));
   }
 
   void viewer() {

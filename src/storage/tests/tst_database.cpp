@@ -148,6 +148,36 @@ class TestDatabase_ : public QObject {
     QCOMPARE(count("select count(*) from PP_List"), 2);
   }
 
+  // A text parameter keeps its full length: one too long for a VARCHAR is refused, never cut to its length
+  // modulo 65536 (which made "T" + 65536 characters compare equal to "T").
+  void longTextParametersAreNotWrapped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");  // rows matched, -1 for refused
+    QTest::newRow("abc") << QStringLiteral("abc") << 1;
+    QTest::newRow("abc + 32762 X") << QStringLiteral("abc") + QString(32762, u'X') << 0;
+    QTest::newRow("abc + 32763 X") << QStringLiteral("abc") + QString(32763, u'X') << -1;
+    QTest::newRow("abc + 65536 X") << QStringLiteral("abc") + QString(65536, u'X') << -1;
+    QTest::newRow("abc + 131072 X") << QStringLiteral("abc") + QString(131072, u'X') << -1;
+    QTest::newRow("abc + 21846 Chinese") << QStringLiteral("abc") + QString(21846, QChar(0x4E2D)) << -1;
+  }
+  void longTextParametersAreNotWrapped() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    // The other side is as wide as a parameter can be, so the engine takes the text as given.
+    const QString sql = QStringLiteral(
+        "select count(*) from rdb$database where :Text = cast('abc' as varchar(32765) character set none)");
+    if (expected >= 0) {
+      QCOMPARE(count(sql, {{"Text", text}}), expected);
+      return;
+    }
+    try {
+      count(sql, {{"Text", text}});
+      QFAIL("a text too long for a parameter was accepted");
+    } catch (const DbError &error) {
+      QVERIFY2(error.message().contains(QStringLiteral("过长")), qPrintable(error.message()));
+    }
+  }
+
   void unboundParameterIsAnError() {
     auto q = db().NewStatement("select * from PP_List where InnerID = :InnerID");
     QVERIFY_THROWS_EXCEPTION(DbError, q->open());

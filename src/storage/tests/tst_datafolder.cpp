@@ -71,6 +71,42 @@ class TestDataFolder : public QObject {
     QVERIFY(QFileInfo(folder.databasePath()).isWritable());
   }
 
+  // The shipped database seeds only a folder never used; one that lost its database stays without it,
+  // while the other shipped files are still filled in.
+  void databaseSeedsOnlyANewFolder_data() {
+    QTest::addColumn<QStringList>("existing");  // files (or "dir/" folders) present before the start
+    QTest::addColumn<bool>("seeded");
+    QTest::newRow("empty folder") << QStringList{} << true;
+    QTest::newRow("only unrelated files") << QStringList{"notes.txt", "video/"} << true;
+    QTest::newRow("Config.ini, no db") << QStringList{"Config.ini"} << false;
+    QTest::newRow("empty db folder") << QStringList{"db/"} << false;
+    QTest::newRow("db folder with a backup only") << QStringList{"db/old.fbk"} << false;
+    QTest::newRow("Config.ini and empty db") << QStringList{"Config.ini", "db/"} << false;
+  }
+  void databaseSeedsOnlyANewFolder() {
+    QFETCH(QStringList, existing);
+    QFETCH(bool, seeded);
+    QTemporaryDir dir, defaults;
+    writeFile(defaults.filePath("db/QEL_DATA3.FDB"), "shipped");
+    writeFile(defaults.filePath("qel.xml"), "skeleton");
+    for (const QString &entry : existing) {
+      if (entry.endsWith('/'))
+        QDir().mkpath(dir.filePath(entry));
+      else
+        writeFile(dir.filePath(entry), "x");
+    }
+    const op::DataFolder folder = op::DataFolder::prepare(dir.path(), defaults.path());
+    QCOMPARE(QFileInfo::exists(folder.databasePath()), seeded);
+    QCOMPARE(readFile(folder.documentSkeletonPath()), QByteArray("skeleton"));
+    // Once used, the folder is no longer new: losing the database later does not bring a fresh one.
+    if (seeded) {
+      QVERIFY(QFileInfo::exists(folder.configIniPath()));
+      QVERIFY(QDir(folder.path("db")).removeRecursively());
+      op::DataFolder::prepare(dir.path(), defaults.path());
+      QVERIFY(!QFileInfo::exists(folder.databasePath()));
+    }
+  }
+
   void storedPathsAreNormalised_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
