@@ -260,6 +260,9 @@ void TestWindowSession::unopenableFirstTemplate_data() {
   QTest::newRow("picture that no decoder reads")
       << "<?xml version=\"1.0\"?><Root><EditPanels1 TYPE=\"CLASS\"><ImageData VALUE=\"" +
              op::toStorageText(QByteArray(64, 'x')) + "\"/></EditPanels1></Root>";
+  QTest::newRow("30000 nested elements")
+      << "<?xml version=\"1.0\"?><Root>" + QString("<a>").repeated(30000) + QString("</a>").repeated(30000) +
+             "</Root>";
 }
 
 // A damaged first template is reported and skipped: the window comes up and the template can be deleted.
