@@ -20,7 +20,7 @@ struct Input {
 struct ByteLoss {
   BarcodeLoss::Kind kind;
   qsizetype at = -1;
-  QByteArray instead;
+  QByteArray instead{};
   qsizetype count = 1;
 };
 
@@ -28,7 +28,7 @@ struct Output {
   QByteArray pattern;
   QByteArray text;     // the text after the symbology's rewrite
   QByteArray display;  // the human-readable text
-  QList<ByteLoss> losses;
+  QList<ByteLoss> losses{};
 };
 
 // Losses of fixed-length codes: `padded` characters "0" put in front, bytes from `first` to `end` unused.

@@ -276,7 +276,7 @@ class TestCli : public QObject {
     QHash<QString, QString> copies;
     for (const op::HistoryRow &row : history.list(nullptr, 0, 4)) {
       const QStringList texts = itemTexts(*history.readRecord(row.innerid));
-      for (const QString &first : {"N1", "5\" pipe", "N3", "N,4"})
+      for (const char *first : {"N1", "5\" pipe", "N3", "N,4"})
         if (texts.contains(first)) copies.insert(first, texts.join('|'));
     }
     QCOMPARE(copies.size(), 4);
