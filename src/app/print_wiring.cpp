@@ -24,6 +24,7 @@
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
 #include "printing/page_fit.h"
+#include "printing/print_environment_parts.h"
 #include "printing/print_template.h"
 #include "printing/renderer.h"
 #include "printing/ui/auto_print_dialog.h"
@@ -139,16 +140,8 @@ PrintEnvironment PrintWiring::environment() {
     env.screenDpiX = qRound(screen->logicalDotsPerInchX());
     env.screenDpiY = qRound(screen->logicalDotsPerInchY());
   }
-  const GlobalSettings &global = GlobalSettings::instance();
-  env.global = {global.UseGlobalOffset(), global.GlobalOffsetX(), global.GlobalOffsetY(), global.GlobalOffsetUnit()};
-  const QFont font = window_.font();
-  env.windowFont = ItemFont{font.family(),
-                            font.pointSize() > 0 ? font.pointSize() : 9,
-                            font.bold(),
-                            font.italic(),
-                            font.underline(),
-                            font.strikeOut(),
-                            0};
+  env.global = currentGlobalOffset();
+  env.windowFont = windowItemFont(window_.font());
   env.openPrinter = openPrinter_;
   env.showMessage = [](const QString &caption, const QString &text, bool error) {
     messageSink().show(error ? MessageIcon::Error : MessageIcon::Warning, caption, text);

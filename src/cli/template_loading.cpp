@@ -27,6 +27,7 @@
 #include "document/field.h"
 #include "document/interfaces.h"
 #include "printing/barcode_print.h"
+#include "printing/print_environment_parts.h"
 #include "printing/print_template.h"
 #include "storage/catalogue_repository.h"
 #include "storage/config_repository.h"
@@ -241,17 +242,9 @@ PrintTemplate printTemplateOf(TEditPanels &document, const QString &customData) 
 
 PrintEnvironment commandEnvironment() {
   PrintEnvironment env;
-  const GlobalSettings &global = GlobalSettings::instance();
-  env.global = {global.UseGlobalOffset(), global.GlobalOffsetX(), global.GlobalOffsetY(), global.GlobalOffsetUnit()};
+  env.global = currentGlobalOffset();
   // The application font stands in for the window's: the same font the main window would record.
-  const QFont font = QGuiApplication::font();
-  env.windowFont = ItemFont{font.family(),
-                            font.pointSize() > 0 ? font.pointSize() : 9,
-                            font.bold(),
-                            font.italic(),
-                            font.underline(),
-                            font.strikeOut(),
-                            0};
+  env.windowFont = windowItemFont(QGuiApplication::font());
   env.showMessage = [](const QString &, const QString &text, bool) { printError(text); };
   env.appendNotice = [](const QString &) {};
   return env;
