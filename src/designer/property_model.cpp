@@ -88,6 +88,7 @@ void PropertyModel::setField(QelField *field) {
     watches_ << connect(field, &QelField::changed, this, &PropertyModel::refreshValues)
              << connect(field, &QelField::geometryChanged, this, &PropertyModel::refreshValues)
              << connect(field, &QelField::fontChanged, this, &PropertyModel::refreshValues)
+             << connect(field, &QObject::objectNameChanged, this, &PropertyModel::refreshValues)
              << connect(field, &QObject::destroyed, this, &PropertyModel::fieldDestroyed);
   }
   endResetModel();
@@ -269,8 +270,11 @@ void PropertyModel::refuse(const Row &row, const QString &text) {
 }
 
 void PropertyModel::refreshValues() {
-  if (rows_.isEmpty()) return;
+  if (!field_) return;
   const QModelIndex category = createIndex(0, NameColumn, kCategoryId);
+  category_ = fieldDisplayName(*field_);  // the display name carries the component name's counter
+  emit dataChanged(category, category);
+  if (rows_.isEmpty()) return;
   emit dataChanged(index(0, ValueColumn, category), index(int(rows_.size()) - 1, ValueColumn, category));
 }
 

@@ -342,7 +342,7 @@ class TestPropertyGrid : public QObject {
     QCOMPARE(changed.size(), 3);
   }
 
-  // The grid follows the field: a move made elsewhere shows at once, a deleted field empties the grid, and the
+  // The grid follows the field: a move or a rename made elsewhere shows at once, a deleted field empties the grid, and the
   // hint of the row the user moves to shows under the grid.
   void followsTheField() {
     auto *edit = new TQELEdit;
@@ -350,6 +350,8 @@ class TestPropertyGrid : public QObject {
     inspector.setField(edit);
     edit->setLeft(77);
     QCOMPARE(inspector.model()->indexOf("Left").data().toString(), QString("77"));
+    edit->setName("QELEdit7");
+    QCOMPARE(inspector.model()->index(0, 0).data().toString(), QString("通用文字编辑框7"));
     inspector.view()->setCurrentIndex(inspector.model()->indexOf("ReadOnly"));
     QCOMPARE(inspector.hintText(), QString("设置此项，数据只能从字典表、外部的Excel文件获得"));
     inspector.view()->setCurrentIndex(inspector.model()->indexOf("Left"));
