@@ -48,9 +48,11 @@ PropertyGrid::PropertyGrid(QWidget *parent)
   view_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
-  view_->header()->setStretchLastSection(true);
+  view_->header()->setMinimumSectionSize(40);  // a narrow panel still shows the whole value column
+  view_->header()->setStretchLastSection(false);
+  view_->header()->setSectionResizeMode(PropertyModel::ValueColumn, QHeaderView::Stretch);
   view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  view_->header()->hide();
+  view_->setHeaderHidden(true);
   QPalette palette = view_->palette();
   palette.setColor(QPalette::Highlight, QColor(0xFF, 0xFF, 0xD2));
   palette.setColor(QPalette::HighlightedText, Qt::black);
