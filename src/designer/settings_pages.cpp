@@ -58,6 +58,7 @@ void SettingsPanel::insertPage(int position, SettingsPage *page) {
 }
 
 void SettingsPanel::hidePages() {
+  disconnect(fieldGone_);
   while (tabs_->count() > 0) tabs_->removeTab(0);
   for (SettingsPage *page : pages_) {
     page->setField(nullptr);
@@ -75,6 +76,7 @@ SettingsPage *SettingsPanel::showFor(QelField *field) {
   tabs_->addTab(scrollerOf(page), page->caption());
   page->show();
   current_ = page;
+  fieldGone_ = connect(field, &QObject::destroyed, this, &SettingsPanel::hidePages);
   show();
   return page;
 }

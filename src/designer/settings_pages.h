@@ -12,7 +12,8 @@ class QelField;
 class SettingsPage;
 
 // The right-hand panel of the design window (278 pixels wide) with the settings pages on tabs. It shows at most
-// one page, the one for the current field, filled from it; fields without a page hide the panel.
+// one page, the one for the current field, filled from it; fields without a page hide the panel, and so does
+// deleting the shown field.
 //
 //   SettingsPanel panel;
 //   panel.showFor(field);   // on every selection change; nullptr hides the panel
@@ -43,6 +44,7 @@ class SettingsPanel : public QWidget {
   QTabWidget *tabs_;
   QList<SettingsPage *> pages_;
   SettingsPage *current_ = nullptr;
+  QMetaObject::Connection fieldGone_;
 };
 
 // The barcode, line, shape, picture library and role pages, in tab order, parented to `parent`.

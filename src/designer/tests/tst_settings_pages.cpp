@@ -1,5 +1,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -79,6 +80,17 @@ QStringList itemTexts(const QListWidget *list) {
   return texts;
 }
 
+// Stands in for the system's file browser.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl &url) { opened.append(url); }
+};
+
 }  // namespace
 
 class TestSettingsPages : public QObject {
@@ -119,6 +131,11 @@ class TestSettingsPages : public QObject {
     if (page) QCOMPARE(page->field(), field.get());
     panel.showFor(nullptr);
     QVERIFY(!panel.isVisibleTo(nullptr));
+    if (!page) return;
+    panel.showFor(field.get());
+    field.reset();  // deleting the shown field puts its page away
+    QVERIFY(!panel.isVisibleTo(nullptr));
+    QCOMPARE(panel.currentPage(), nullptr);
   }
 
   // Filling shows the stored settings and writes nothing; each change then writes all six settings.
@@ -286,6 +303,12 @@ class TestSettingsPages : public QObject {
     page.folders()->setCurrentItem(itemNamed(page.folders(), ".."));
     QTest::keyClick(page.folders(), Qt::Key_Return);
     QCOMPARE(page.folder(), QDir::cleanPath(library));
+
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+    QTest::mouseClick(page.openFolderButton(), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::cleanPath(library))});
   }
 
   // The role page marks the field's role number and sets the number the user picks.
