@@ -25,6 +25,7 @@ QPixmap thumbnailOf(const QString &path) {
   QImageReader reader(path);
   QSize size = reader.size();
   if (size.isValid()) {
+    reader.setQuality(25);  // thumbnails: the fast decoder path is good enough
     reader.setScaledSize(size.scaled(kThumbnail, kThumbnail, Qt::KeepAspectRatio));
     return QPixmap::fromImage(reader.read());
   }

@@ -57,7 +57,7 @@ bool isBooleanProperty(const PropertyDescriptor &descriptor) {
          descriptor.enumNames == QStringList{QStringLiteral("False"), QStringLiteral("True")};
 }
 
-QColor propertyNameColor(const QString &propertyName, const QString &caption) {
+QColor propertyNameColor(const QString &caption) {
   if (caption == QLatin1String("TestObj") ||
       captionMatches(caption, {"TestObj", "PAutoSize", "QELCurrencyLink", "QELDateStyle", "QELDateEditLink",
                                "QELCurrencyEditLink", "QELEditLink"}))
@@ -65,7 +65,6 @@ QColor propertyNameColor(const QString &propertyName, const QString &caption) {
   if (captionMatches(caption, {"BoNum", "ShowMoneyFlag", "ShowKFlag", "ShowDigits", "MoneyFlagType"}))
     return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
   if (captionMatches(caption, {"DbStoreFlag"})) return QColor(Qt::darkBlue);
-  Q_UNUSED(propertyName);
   return {};
 }
 
@@ -83,7 +82,7 @@ void PropertyModel::setField(QelField *field) {
     for (const PropertyDescriptor &descriptor : object->publishedProperties()) {
       if (!descriptor.persisted() || captions::isPropertyHidden(descriptor.name)) continue;
       const QString caption = captions::propertyCaption(descriptor.name);
-      rows_.append({&descriptor, caption, propertyNameColor(descriptor.name, caption)});
+      rows_.append({&descriptor, caption, propertyNameColor(caption)});
     }
     watches_ << connect(field, &QelField::changed, this, &PropertyModel::refreshValues)
              << connect(field, &QelField::geometryChanged, this, &PropertyModel::refreshValues)

@@ -78,7 +78,8 @@ class PropertyModel : public QAbstractItemModel {
 // True for the properties whose value is a Boolean shown as a check box.
 bool isBooleanProperty(const PropertyDescriptor &descriptor);
 
-// The custom colour of a property caption in the inspector; invalid for the normal colour.
-QColor propertyNameColor(const QString &propertyName, const QString &caption);
+// The custom colour of a property caption in the inspector (marked groups of properties); invalid for the
+// normal colour.
+QColor propertyNameColor(const QString &caption);
 
 }  // namespace op
