@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "controls/edit.h"
@@ -41,6 +42,13 @@ QString makeTemplate(bool withPicture) {
     edit->expr = QStringLiteral("Edit%1*2").arg(i);
   }
   return op::writeDocumentOnSkeleton(document, kSkeleton);
+}
+
+// Processor time of this thread: on a machine busy with other work it shows what the reading itself costs.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct Figures {
@@ -90,12 +98,14 @@ QString manyFields(int count) {
 
 bool measureLoading(int count) {
   const QString text = manyFields(count);
-  std::vector<double> loads, destroys;
+  std::vector<double> loads, cpu, destroys;
   for (int run = 0; run < 3; ++run) {
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = threadCpuMs();
     auto document = op::readDocument(text);
     loads.push_back(timer.nsecsElapsed() / 1e6);
+    cpu.push_back(threadCpuMs() - cpuStart);
     if (!document || document->children().size() < count) {
       std::fprintf(stderr, "%d fields: the document read back is incomplete\n", count);
       return false;
@@ -104,9 +114,10 @@ bool measureLoading(int count) {
     document.reset();
     destroys.push_back(timer.nsecsElapsed() / 1e6);
   }
-  const Figures load = figures(loads), destroy = figures(destroys);
-  std::printf("%6d fields  read median %9.1f ms  fastest %9.1f ms   destroy median %7.1f ms\n", count, load.median,
-              load.fastest, destroy.median);
+  const Figures load = figures(loads), processor = figures(cpu), destroy = figures(destroys);
+  std::printf(
+      "%6d fields  read median %9.1f ms  fastest %9.1f ms  processor median %9.1f ms   destroy median %7.1f ms\n",
+      count, load.median, load.fastest, processor.median, destroy.median);
   return true;
 }
 

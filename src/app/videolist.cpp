@@ -1,6 +1,5 @@
 #include "app/videolist.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,8 +26,6 @@ VideoTutorialPanel::VideoTutorialPanel(QWidget *parent) : QWidget(parent) {
   layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(5);
   layout->addStretch();
-  connect(this, &VideoTutorialPanel::videoActivated,
-          [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 }
 
 void VideoTutorialPanel::setVideos(const QStringList &paths) {

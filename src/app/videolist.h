@@ -10,7 +10,8 @@ namespace op::app {
 // An absent or unreadable folder gives an empty list.
 QStringList findTutorialVideos(const QString &dataDir);
 
-// The tutorial panel: one numbered link per video; a click opens the file with the desktop's default player.
+// The tutorial panel: one numbered link per video. A click emits videoActivated; the main window opens the
+// file through its shell launcher, so the player starts with the signals the program blocks unblocked.
 class VideoTutorialPanel : public QWidget {
   Q_OBJECT
  public:

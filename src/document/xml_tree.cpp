@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 
 #include "document/document_error.h"
+#include "document/xml_fast_reader.h"
 
 namespace op {
 
@@ -53,22 +54,55 @@ QString attributeName(QStringView name) {
 
 // `depth` counts the element being read, the root being 1; deeper documents are refused before the
 // recursion can exhaust the stack.
-XmlElement readElement(QXmlStreamReader &reader, int depth) {
-  if (depth > kMaxXmlDepth)
-    throwErrorAt(QStringLiteral("元素嵌套超过 %1 层").arg(kMaxXmlDepth), reader.lineNumber(), reader.columnNumber());
+// The element the reader stands on, with its attributes and without children.
+XmlElement readElementStart(const QXmlStreamReader &reader) {
   XmlElement element;
   element.name = reader.name().toString();
   const QXmlStreamAttributes attributes = reader.attributes();
   element.attributes.reserve(attributes.size());
   for (const QXmlStreamAttribute &attribute : attributes)
     element.attributes.append({attributeName(attribute.qualifiedName()), attribute.value().toString()});
+  return element;
+}
+
+XmlElement readElement(QXmlStreamReader &reader, int depth) {
+  if (depth > kMaxXmlDepth)
+    throwErrorAt(QStringLiteral("元素嵌套超过 %1 层").arg(kMaxXmlDepth), reader.lineNumber(), reader.columnNumber());
+  XmlElement element = readElementStart(reader);
   while (reader.readNextStartElement()) element.children.append(readElement(reader, depth + 1));
   return element;
 }
 
 }  // namespace
 
+namespace {
+
+// Everything up to the root's start tag goes through the general reader, so the declaration and the root's
+// position and attributes are taken exactly as it gives them; the root's content is then read directly.
+bool parseXmlFast(const QString &text, XmlDocument &document) {
+  QXmlStreamReader reader(text);
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartDocument) {
+      document.version = reader.documentVersion().toString();
+      document.encoding = reader.documentEncoding().toString();
+    } else if (token == QXmlStreamReader::StartElement) {
+      document.rootLine = reader.lineNumber();
+      document.rootColumn = reader.columnNumber();
+      document.root = readElementStart(reader);
+      document.hasRoot = true;
+      return readRootContentFast(text, reader.characterOffset(), document.root, reader.qualifiedName().toString());
+    } else if (token != QXmlStreamReader::Characters || !reader.isWhitespace()) {
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 XmlDocument parseXml(const QString &text) {
+  if (XmlDocument fast; parseXmlFast(text, fast)) return fast;
   XmlDocument document;
   QXmlStreamReader reader(text);
   while (!reader.atEnd()) {

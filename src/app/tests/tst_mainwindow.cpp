@@ -1,6 +1,7 @@
 // The main window's commands and captions, the tutorial list, the external launches, the wait window and
 // the single-instance guard. No database.
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -42,6 +43,16 @@ class RecordingLauncher : public ShellLauncher {
   QStringList folders;
   bool startSucceeds = true;
   bool opens = true;
+};
+
+// Stands in for the desktop's handler of file URLs.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public slots:
+  void open(const QUrl &url) { urls << url; }
+
+ public:
+  QList<QUrl> urls;
 };
 
 QStringList menuCaptions(const QWidget *menu) {
@@ -163,8 +174,13 @@ void TestMainWindow::tutorialVideos() {
   QCOMPARE(captions.size(), 3);
   QVERIFY(second);
   QCOMPARE(second->toolTip(), "查看视频教程\r\n" + videos[1]);
+  // Opened once, through the launcher only: nothing reaches the desktop's file handler directly.
+  UrlRecorder desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
   emit second->linkActivated(QString());
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile(videos[1])});
+  QVERIFY(desktop.urls.isEmpty());
   window.setTutorialVideos({});
   QCOMPARE(window.tutorialPanel()->findChildren<QLabel *>().size(), 0);
 }

@@ -115,6 +115,22 @@ class TestDocumentIo : public QObject {
     };
     QTest::newRow("65 levels") << nested(64) << QStringLiteral("嵌套");
     QTest::newRow("30000 levels") << nested(30000) << QStringLiteral("嵌套");
+    const QString field = QStringLiteral(
+        "<TEditPanels TYPE=\"CLASS\"><TTestField TYPE=\"CLASS\">%1</TTestField>"
+        "</TEditPanels>");
+    const auto root = [&field](const QString &inner) {
+      return QStringLiteral("<Root>%1</Root>").arg(field.arg(inner));
+    };
+    QTest::newRow("duplicate attribute") << root("<Caption VALUE=\"a\" VALUE=\"b\"/>") << QString();
+    QTest::newRow("attributes not apart") << root("<Caption VALUE=\"a\"TYPE=\"CHAR\"/>") << QString();
+    QTest::newRow("undefined entity") << root("<Caption VALUE=\"&nbsp;\"/>") << QString();
+    QTest::newRow("reference to no character") << root("<Caption VALUE=\"&#0;\"/>") << QString();
+    QTest::newRow("< in a value") << root("<Caption VALUE=\"a<b\"/>") << QString();
+    QTest::newRow("unquoted value") << root("<Caption VALUE=a/>") << QString();
+    QTest::newRow("wrong end tag") << root("<Caption></caption>") << QString();
+    QTest::newRow("text after the root") << root(QString()) + QStringLiteral("x") << QString();
+    QTest::newRow("second root") << root(QString()) + QStringLiteral("<Root/>") << QString();
+    QTest::newRow("unclosed field") << QStringLiteral("<Root><TEditPanels TYPE=\"CLASS\"><TTestField>") << QString();
     QTest::newRow("30000 levels unclosed")
         << QStringLiteral("<Root>") + QStringLiteral("<a>").repeated(30000) << QStringLiteral("嵌套");
   }
@@ -128,6 +144,45 @@ class TestDocumentIo : public QObject {
       QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
       QVERIFY2(error.message().contains(QStringLiteral("\r\n行: ")), qPrintable(error.message()));
     }
+  }
+
+  // Element trees of documents in the plain written form and in the forms other writers produce (entities,
+  // character references, single quotes, blanks around "=", comments and text): the same tree as when a
+  // comment before the root makes the whole document go through the general reader.
+  void elementTreeOfWellFormedDocuments_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("value");  // VALUE of the first property of the first field
+    const QString field = QStringLiteral("<TTestField TYPE=\"CLASS\">%1<Count VALUE=\"1\" TYPE=\"NUM\"/></TTestField>");
+    QTest::newRow("plain") << field.arg(prop("Caption", "abc", "CHAR")) << "abc";
+    QTest::newRow("entities") << field.arg(prop("Caption", "a&amp;b&lt;c&gt;&quot;&apos;", "CHAR")) << "a&b<c>\"'";
+    QTest::newRow("character references") << field.arg(prop("Caption", "&#13;&#10;&#9;&#x41;&#20013;&#x1F600;", "CHAR"))
+                                          << QStringLiteral("\r\n\tA中") + QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("long Chinese value") << field.arg(prop("Caption", QStringLiteral("收货人地址").repeated(20), "CHAR"))
+                                        << QStringLiteral("收货人地址").repeated(20);
+    QTest::newRow("single quotes, blanks around =")
+        << field.arg(QStringLiteral("<Caption  VALUE = 'x\"y'\r\n TYPE='CHAR' />")) << "x\"y";
+    QTest::newRow("literal line break normalised")
+        << field.arg(QStringLiteral("<Caption VALUE=\"a\r\nb\tc\" TYPE=\"CHAR\"/>")) << "a b c";
+    QTest::newRow("comment between fields")
+        << field.arg(prop("Caption", "c", "CHAR")) + QStringLiteral("<!-- note -->") << "c";
+    QTest::newRow("text inside a field") << field.arg(prop("Caption", "t", "CHAR") + QStringLiteral("text")) << "t";
+    QTest::newRow("empty value") << field.arg(prop("Caption", "", "CHAR")) << "";
+    QTest::newRow("end tags with blanks") << QStringLiteral(
+                                                 "<TTestField TYPE=\"CLASS\"><Caption VALUE=\"e\" "
+                                                 "TYPE=\"CHAR\"></Caption ></TTestField\r\n>")
+                                          << "e";
+  }
+  void elementTreeOfWellFormedDocuments() {
+    QFETCH(QString, body);
+    QFETCH(QString, value);
+    const QString text = documentText(body);
+    const XmlDocument xml = parseXml(text);
+    const XmlElement &first = xml.root.children.first().children.first().children.first();
+    QCOMPARE(first.attribute("VALUE"), value);
+    const QString general = QString(text).insert(text.indexOf(QStringLiteral("<Root")), QStringLiteral("<!---->"));
+    const XmlDocument reference = parseXml(general);
+    QCOMPARE(serializeXml(xml), serializeXml(reference));
+    QCOMPARE(xml.rootLine, reference.rootLine);
   }
 
   void nestingUpToTheLimitIsRead() {
@@ -205,6 +260,13 @@ class TestDocumentIo : public QObject {
     QCOMPARE(built.last()->name(), QStringLiteral("Field%1").arg(kFields - 1));
     QCOMPARE(built.last()->count, kFields - 1);
     QCOMPARE(designRegistry().findById(ids[kFields / 2]), built[kFields / 2]);
+    QSet<QString> names;
+    for (int i = 0; i < kFields; ++i) {
+      QCOMPARE(built[i]->GetID(), ids[i]);
+      QCOMPARE(built[i]->count, i);
+      names.insert(built[i]->name());
+    }
+    QCOMPARE(names.size(), kFields);
     document.reset();
     QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 fields took %2 ms").arg(kFields).arg(elapsed)));
   }
