@@ -72,6 +72,37 @@ bool chooseFromList(PropertyGrid &inspector, const QString &property, const QStr
   return true;
 }
 
+// A money edit whose property object also offers a link to a money label (QELCurrencyLink).
+class LinkingMoneyEdit : public TQELCurrencyEdit {
+ public:
+  using TQELCurrencyEdit::TQELCurrencyEdit;
+  QString labelId;
+
+ protected:
+  std::unique_ptr<TQelBaseDesigned> createDesign() override { return std::make_unique<Designed>(*this); }
+
+ private:
+  class Designed : public TPCurrencyEditDesigned {
+   public:
+    explicit Designed(LinkingMoneyEdit &edit) : TPCurrencyEditDesigned(edit), edit_(edit) {}
+    const PropertyTable &publishedProperties() const override {
+      static const PropertyTable table =
+          PropertyTableBuilder<Designed>(TPCurrencyEditDesigned::publishedProperties())
+              .enumeration("QELCurrencyLink", {"CLNone", "CLOne"}, &Designed::link, &Designed::setLink)
+              .text("DateLinkId", &Designed::linkId, &Designed::setLinkId)
+              .build();
+      return table;
+    }
+    int link() const { return edit_.labelId.isEmpty() ? 0 : 1; }
+    void setLink(int) {}
+    QString linkId() const { return edit_.labelId; }
+    void setLinkId(const QString &id) { edit_.labelId = id; }
+
+   private:
+    LinkingMoneyEdit &edit_;
+  };
+};
+
 }  // namespace
 
 class TestPropertyGrid : public QObject {
@@ -340,6 +371,30 @@ class TestPropertyGrid : public QObject {
     QVERIFY(chooseFromList(inspector, property, "无"));
     QCOMPARE(valueOf(*a, "DateLinkId"), QString());
     QCOMPARE(changed.size(), 3);
+  }
+
+  // A money edit may not take as its label one that already follows the edit; the message names the label.
+  void moneyLinkRefusedWhenTheLabelFollows() {
+    LinkingMoneyEdit edit;
+    TQELCurrencyLabel follower, free;
+    follower.setName("QELCurrencyLabel1");
+    free.setName("QELCurrencyLabel2");
+    follower.setLinkId(edit.GetID());
+    QCOMPARE(valueOf(follower, "DateLinkId"), edit.GetID());
+    PropertyGrid inspector;
+    inspector.setField(&edit);
+    inspector.show();
+    QVERIFY(QTest::qWaitForWindowActive(&inspector));
+    QCOMPARE(inspector.model()->indexOf("QELCurrencyLink").data(PropertyModel::ChoicesRole).toStringList(),
+             QStringList({"无", "货币大写显示控件1", "货币大写显示控件2"}));
+
+    QVERIFY(chooseFromList(inspector, "QELCurrencyLink", "货币大写显示控件1"));
+    QCOMPARE(sink_.messages,
+             QStringList{"错误:\r\n      [货币大写显示控件1]已经被设置为关联组件\r\n      不能相互设置为关联组件"});
+    QCOMPARE(edit.labelId, QString());
+    QVERIFY(chooseFromList(inspector, "QELCurrencyLink", "货币大写显示控件2"));
+    QCOMPARE(edit.labelId, free.GetID());
+    QCOMPARE(inspector.model()->indexOf("QELCurrencyLink").data().toString(), QString("货币大写显示控件2"));
   }
 
   // The grid follows the field: a move or a rename made elsewhere shows at once, a deleted field empties the grid, and the
