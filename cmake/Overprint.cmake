@@ -1,7 +1,8 @@
 # Helpers shared by every subsystem folder.
 #
 # op_library(NAME [DEPS ...]) builds src/NAME/*.cpp (not tests/) into the static library op_NAME.
-# op_tests(NAME [DEPS ...]) turns every src/NAME/tests/tst_*.cpp into one QtTest executable under CTest.
+# op_tests(NAME [DEPS ...]) turns every src/NAME/tests/tst_*.cpp into one QtTest executable under CTest,
+# linked with the shared test support (src/testsupport).
 
 function(op_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -27,7 +28,7 @@ function(op_tests name)
     set(target ${name}_${base})
     add_executable(${target} ${src})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE op_${name} ${ARG_DEPS} Qt6::Test)
+    target_link_libraries(${target} PRIVATE op_${name} ${ARG_DEPS} op_testsupport Qt6::Test)
     target_compile_definitions(${target} PRIVATE
       OP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       OP_STAGE_DIR="${OVERPRINT_STAGE_DIR}"

@@ -8,7 +8,7 @@
 #include "printing/printblock.h"
 #include "printing/ui/history_view_dialog.h"
 #include "storage/database.h"
-#include "templatefixture.h"
+#include "testsupport/template_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,9 @@
 
 #include "app/configstore.h"
 #include "app/frmconfig.h"
-#include "apptesthelpers.h"
 #include "core/globalsettings.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 
 using namespace op::app;
 

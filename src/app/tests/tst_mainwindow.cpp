@@ -19,9 +19,10 @@
 #include "app/singleinstance.h"
 #include "app/videolist.h"
 #include "app/widgetmessagesink.h"
-#include "apptesthelpers.h"
 #include "core/ids.h"
 #include "core/shellservices.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 
 using namespace op::app;
 

@@ -18,7 +18,6 @@
 #include "app/catalogue_wiring.h"
 #include "app/frmmain.h"
 #include "app/print_wiring.h"
-#include "apptesthelpers.h"
 #include "controls/barcode_field.h"
 #include "core/globalsettings.h"
 #include "core/ids.h"
@@ -29,6 +28,8 @@
 #include "printing/printblock.h"
 #include "printing/renderer.h"
 #include "printing/ui/printer_list_dialog.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 #include "widgets/catalogue_tree.h"
 #include "widgets/fillin_panel.h"
 #include "widgets/fillin_store.h"
@@ -41,12 +42,6 @@ using namespace op::app;
 namespace {
 
 const QString kValue = QStringLiteral("测试收货人 PW-2024");
-
-bool hasMessage(const RecordingSink &sink, const QString &text) {
-  for (const RecordedMessage &message : sink.messages)
-    if (message.text == text) return true;
-  return false;
-}
 
 // The page of a one-page PDF as an image; null when pdftoppm is not there.
 QImage renderPdf(const QString &pdf, const QString &stem) {
@@ -385,7 +380,7 @@ class TestPrintWiring : public QObject {
     if (setup.contains("layout")) catalogue.panel->windowSettings() = {true, 2, 50, 1, 50, {}, false};
     const int before = historyCount();
     window->command(MainCommand(command))->trigger();
-    QVERIFY2(hasMessage(*sink, message), qPrintable(sink->messages.value(0).text));
+    QVERIFY2(sink->texts().contains(message), qPrintable(sink->messages.value(0).text));
     QVERIFY(pdfs.isEmpty());
     QCOMPARE(historyCount(), before);
   }
@@ -438,7 +433,7 @@ class TestPrintWiring : public QObject {
     const op::FillInOffsetRow &row = catalogue.panel->offsetRow();
     row.left->setText(QStringLiteral("abc"));
     row.save->click();
-    QVERIFY(hasMessage(*sink, QStringLiteral("打印偏移必须是整数!")));
+    QVERIFY(sink->texts().contains(QStringLiteral("打印偏移必须是整数!")));
     QCOMPARE(catalogue.panel->documentSettings().printLeft, 0);
   }
 };

@@ -14,8 +14,8 @@
 
 #include "app/shelllauncher.h"
 #include "app/termination_signals.h"
-#include "printing/tests/templatefixture.h"
 #include "storage/database.h"
+#include "testsupport/template_fixture.h"
 
 namespace {
 

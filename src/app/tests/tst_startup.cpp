@@ -8,9 +8,10 @@
 #include "app/excelprobe.h"
 #include "app/frmmain.h"
 #include "app/startup.h"
-#include "apptesthelpers.h"
 #include "core/globalsettings.h"
 #include "core/inifile.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 
 using namespace op::app;
 

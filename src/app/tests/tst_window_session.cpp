@@ -14,7 +14,6 @@
 
 #include "app/frmmain.h"
 #include "app/startup.h"
-#include "apptesthelpers.h"
 #include "controls/currency_edit.h"
 #include "controls/currency_label.h"
 #include "controls/edit.h"
@@ -23,6 +22,8 @@
 #include "core/globalsettings.h"
 #include "dictionary/ui/dict_dialog.h"
 #include "storage/catalogue_repository.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 #include "widgets/catalogue_tree.h"
 #include "widgets/edit_widget.h"
 #include "widgets/fillin_panel.h"

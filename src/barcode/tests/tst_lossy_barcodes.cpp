@@ -12,8 +12,8 @@
 #include "printing/history_store.h"
 #include "printing/print_template.h"
 #include "printing/printonecopy.h"
-#include "printing/tests/templatefixture.h"
 #include "storage/database.h"
+#include "testsupport/template_fixture.h"
 
 using namespace op;
 

@@ -15,7 +15,6 @@
 #include "app/catalogue_wiring.h"
 #include "app/frmmain.h"
 #include "app/print_wiring.h"
-#include "apptesthelpers.h"
 #include "controls/checkbox.h"
 #include "controls/combobox.h"
 #include "controls/currency_edit.h"
@@ -35,6 +34,8 @@
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
 #include "printing/printtarget.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 #include "widgets/fillin_panel.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
 #include "document/printitem.h"
+#include "testsupport/document_skeleton.h"
 
 using namespace op;
 
@@ -29,10 +30,6 @@ class TCustomProductSerial : public TQELEdit {
 }  // namespace fake
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 TPBarCodeDesigned *designOf(TPCostomBarCode &barcode) {
   return dynamic_cast<TPBarCodeDesigned *>(barcode.designObject());
@@ -286,7 +283,7 @@ class TestBarcodeField : public QObject {
       designOf(barcode)->SetBarCodeSubTextMax(6);
       designOf(barcode)->SetDbStoreFlag(4);
       id = barcode.GetID();
-      text = writeDocumentOnSkeleton(document, kSkeleton);
+      text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
     }
     QVERIFY(text.contains(QStringLiteral("<BarCode1DCheckSum VALUE=\"True\" TYPE=\"ENUM\"/>")));
     auto document = readDocument(text);
@@ -304,7 +301,7 @@ class TestBarcodeField : public QObject {
     QCOMPARE(barcode->barCodeSubTextMin, 2);
     QCOMPARE(barcode->barCodeSubTextMax, 6);
     QCOMPARE(barcode->dbStoreFlag(), 4);
-    QCOMPARE(writeDocumentOnSkeleton(*document, kSkeleton), text);
+    QCOMPARE(writeDocumentOnSkeleton(*document, kDocumentSkeleton), text);
   }
 };
 

@@ -2,7 +2,6 @@
 #include <QPainter>
 #include <QtTest>
 
-#include "../../printing/tests/inkbox.h"
 #include "controls/personcard_edit.h"
 #include "controls/zipcode_edit.h"
 #include "document/class_registry.h"
@@ -12,14 +11,12 @@
 #include "document/edit_panels.h"
 #include "document/printitem.h"
 #include "printing/renderer.h"
+#include "testsupport/document_skeleton.h"
+#include "testsupport/ink_box.h"
 
 using namespace op;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QStringList propertyNames(const Persistent &object) {
   QStringList names;
@@ -266,7 +263,7 @@ class TestBoxedCodes : public QObject {
       QVERIFY(design.top() >= box.top() - 1 && design.bottom() <= edit.height());
     }
     allPainter.end();
-    all.save(QStringLiteral("/tmp/boxed_code_%1.png").arg(angle));
+    keepForInspection(all, QStringLiteral("boxed_code_%1.png").arg(angle));
   }
 
   void emptyBoxesPrintNothingVisible() {
@@ -289,7 +286,7 @@ class TestBoxedCodes : public QObject {
       card.setGeometry(QRect(12, 34, 300, 28));
       card.setDbStoreFlag(7);
       card.setZipCodeStr(QStringLiteral("12345"));
-      text = writeDocumentOnSkeleton(document, kSkeleton);
+      text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
     }
     QVERIFY(text.contains(QStringLiteral("<ATop VALUE=\"34\" TYPE=\"NUM\"")));
     auto document = readDocument(text);

@@ -2,7 +2,6 @@
 #include <QPainter>
 #include <QtTest>
 
-#include "../../printing/tests/inkbox.h"
 #include "controls/checkbox.h"
 #include "controls/combobox.h"
 #include "controls/radiobutton.h"
@@ -13,14 +12,12 @@
 #include "document/edit_panels.h"
 #include "document/printitem.h"
 #include "printing/renderer.h"
+#include "testsupport/document_skeleton.h"
+#include "testsupport/ink_box.h"
 
 using namespace op;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QStringList propertyNames(const Persistent &object) {
   QStringList names;
@@ -144,7 +141,7 @@ class TestChoiceFields : public QObject {
       design(b)->SetLableCaption(QStringLiteral("到付"));
       b.setChecked(true);
       checkedId = b.GetID();
-      text = writeDocumentOnSkeleton(document, kSkeleton);
+      text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
     }
     QVERIFY(text.contains(QStringLiteral("<BoDefaultCheck VALUE=\"True\" TYPE=\"ENUM\"")));
     auto document = readDocument(text);
@@ -194,7 +191,7 @@ class TestChoiceFields : public QObject {
       QVERIFY(ink.isEmpty());
       return;
     }
-    image.save(QStringLiteral("/tmp/checkbox_print.png"));
+    keepForInspection(image, QStringLiteral("checkbox_print.png"));
     QVERIFY(!ink.isEmpty());
     QVERIFY2(ink.left() >= 40 && ink.left() < 46 && ink.top() >= 30 && ink.top() < 40,
              qPrintable(QStringLiteral("tick at %1,%2").arg(ink.left()).arg(ink.top())));
@@ -233,7 +230,7 @@ class TestChoiceFields : public QObject {
     QCOMPARE(radio->caption(), QString());
     QVERIFY(!dynamic_cast<IQELElment *>(static_cast<QelField *>(radio)));
     QVERIFY(!designRegistry().fields().contains(radio));
-    QVERIFY(!writeDocumentOnSkeleton(document, kSkeleton).contains(QStringLiteral("TQELRadioButton")));
+    QVERIFY(!writeDocumentOnSkeleton(document, kDocumentSkeleton).contains(QStringLiteral("TQELRadioButton")));
   }
 };
 

@@ -9,14 +9,11 @@
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
 #include "document/printitem.h"
+#include "testsupport/document_skeleton.h"
 
 using namespace op;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QStringList propertyNames(const Persistent &object) {
   QStringList names;
@@ -521,7 +518,7 @@ class TestCurrencyFields : public QObject {
       label.setBoShowSub(true);
       label.setSubIndex(-2);
       labelId = label.GetID();
-      text = writeDocumentOnSkeleton(document, kSkeleton);
+      text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
     }
     auto document = readDocument(text);
     auto *label = qobject_cast<TQELCurrencyLabel *>(designRegistry().findById(labelId));
@@ -530,7 +527,7 @@ class TestCurrencyFields : public QObject {
     QCOMPARE(label->subIndex(), -2);
     label->link()->setFloatValue(3.4);
     QCOMPARE(label->CnMomey(), QStringLiteral("肆"));
-    QCOMPARE(writeDocumentOnSkeleton(*document, kSkeleton), text);
+    QCOMPARE(writeDocumentOnSkeleton(*document, kDocumentSkeleton), text);
   }
 };
 

@@ -1,29 +1,17 @@
 #include <QtTest>
 
 #include "controls/date_edit.h"
-#include "core/messagesink.h"
 #include "document/control_registry.h"
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
 #include "document/printitem.h"
+#include "testsupport/document_skeleton.h"
+#include "testsupport/recording_sink.h"
 
 using namespace op;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
-
-class RecordingSink : public MessageSink {
- public:
-  RecordingSink() { setMessageSink(this); }
-  ~RecordingSink() override { setMessageSink(nullptr); }
-  void show(MessageIcon, const QString &, const QString &text) override { texts << text; }
-  bool ask(const QString &, const QString &) override { return false; }
-  QStringList texts;
-};
 
 QStringList shownTexts(const TPCustomDateEdit &edit) {
   return {edit.list(0).selectedText(), edit.list(1).selectedText(), edit.list(2).selectedText()};
@@ -131,19 +119,19 @@ class TestDateEdit : public QObject {
     follower.setLinkId(source.GetID());
     source.setDate(QDate(2026, 4, 30));
     QVERIFY(!source.chooseItem(TPCustomDateEdit::Day, indexOfNumber(source, 2, 31)));
-    QCOMPARE(sink.texts, QStringList{QStringLiteral("无效的日期\r\n4月为[30]天")});
+    QCOMPARE(sink.texts(), QStringList{QStringLiteral("无效的日期\r\n4月为[30]天")});
     // The list goes back, so what is shown and printed stays a real date; the follower is not pushed.
     QCOMPARE(source.date(), QDate(2026, 4, 30));
     QCOMPARE(source.list(2).selectedText(), QStringLiteral("30"));
     QCOMPARE(follower.date(), QDate(2026, 4, 30));
     source.setDate(QDate(2027, 2, 28));
     QVERIFY(!source.chooseItem(TPCustomDateEdit::Day, indexOfNumber(source, 2, 29)));
-    QCOMPARE(sink.texts.last(), QStringLiteral("无效的日期\r\n2月为[28]天"));
+    QCOMPARE(sink.texts().last(), QStringLiteral("无效的日期\r\n2月为[28]天"));
     QVERIFY(source.chooseItem(TPCustomDateEdit::Month, indexOfNumber(source, 1, 3)));
     QVERIFY(source.chooseItem(TPCustomDateEdit::Day, indexOfNumber(source, 2, 31)));
     QCOMPARE(follower.date(), QDate(2027, 3, 31));
     QCOMPARE(source.list(2).hint, QStringLiteral("31日"));
-    QCOMPARE(sink.texts.size(), 2);
+    QCOMPARE(sink.texts().size(), 2);
   }
 
   void followersAndCycles() {
@@ -195,7 +183,7 @@ class TestDateEdit : public QObject {
       designOf(follower)->SetOffSetYear(-4);
       designOf(follower)->SetBoPrintDay(false);
       followerId = follower.GetID();
-      text = writeDocumentOnSkeleton(document, kSkeleton);
+      text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
     }
     auto document = readDocument(text);
     auto *follower = qobject_cast<TQELDateEdit *>(designRegistry().findById(followerId));
@@ -204,7 +192,7 @@ class TestDateEdit : public QObject {
     QCOMPARE(follower->offset(0), -4);
     follower->link()->setDate(QDate(2029, 1, 5));
     QCOMPARE(shownTexts(*follower), (QStringList{"贰零贰玖", "零壹", "零伍"}));
-    QCOMPARE(writeDocumentOnSkeleton(*document, kSkeleton), text);
+    QCOMPARE(writeDocumentOnSkeleton(*document, kDocumentSkeleton), text);
   }
 };
 

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../../printing/tests/inkbox.h"
 #include "controls/checkbox.h"
 #include "controls/grid.h"
 #include "controls/image.h"
@@ -17,6 +16,7 @@
 #include "printing/printblock.h"
 #include "printing/printtarget.h"
 #include "printing/renderer.h"
+#include "testsupport/ink_box.h"
 
 using namespace op;
 
@@ -154,7 +154,7 @@ class TestGraphicFields : public QObject {
     line.setLineType(lineType);
     line.setFontExtStyle(angle);
     const QImage page = render(*line.GetPrintData()->GetPrinteData(0), angle ? QSize(200, 300) : QSize(300, 200));
-    page.save(QStringLiteral("/tmp/line_%1_%2.png").arg(lineType).arg(angle));
+    keepForInspection(page, QStringLiteral("line_%1_%2.png").arg(lineType).arg(angle));
     QTEST(inkBox(page), "ink");
   }
 
@@ -194,7 +194,7 @@ class TestGraphicFields : public QObject {
     const auto pen = PenBlock::fromBytes(item->payload);
     QVERIFY(pen && pen->FullFill && pen->Kind == kShapeSquare && pen->PenColor == 0x00FF00 && pen->PenWidth == 1);
     const QImage page = render(*item);
-    page.save(QStringLiteral("/tmp/shape_square.png"));
+    keepForInspection(page, QStringLiteral("shape_square.png"));
     QCOMPARE(inkBox(page), QRect(20 + 45, 40, 30, 30));
     shape.setBoPrintLabel(false);
     QCOMPARE(shape.GetPrintData()->GetPrintDataCount(), 0);
@@ -286,7 +286,7 @@ class TestGraphicFields : public QObject {
     image.setGeometry(QRect(30, 40, 80, 40));
     image.setPicture(markedPicture());
     const QImage page = render(*image.GetPrintData()->GetPrinteData(0));
-    page.save(QStringLiteral("/tmp/image_print.png"));
+    keepForInspection(page, QStringLiteral("image_print.png"));
     QCOMPARE(markQuadrant(page.copy(30, 40, 80, 40)), QStringLiteral("TL"));
     const QRect ink = inkBox(page);
     QVERIFY2(QRect(30, 40, 20, 10).adjusted(-1, -1, 1, 1).contains(ink), qPrintable(QString::number(ink.width())));
@@ -323,7 +323,8 @@ class TestGraphicFields : public QObject {
     QByteArray block = BuildPrintBlock(items);
     const double factor = 300.0 / 96.0;
     QVERIFY(ScalePrintBlock(block, factor, factor));
-    const QString pdf = QStringLiteral("/tmp/kinds_printed_page.pdf");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kinds_printed_page.pdf"));
     PdfTarget target(pdf, 300);
     QVERIFY(target.beginDocument(QStringLiteral("kinds")));
     QImage page(QSize(1600, 1000), QImage::Format_RGB32);

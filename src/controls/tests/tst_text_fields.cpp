@@ -11,14 +11,11 @@
 #include "document/edit_panels.h"
 #include "document/printitem.h"
 #include "document/xml_tree.h"
+#include "testsupport/document_skeleton.h"
 
 using namespace op;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QStringList propertyNames(const Persistent &object) {
   QStringList names;
@@ -70,7 +67,7 @@ class TestTextFields : public QObject {
     TQELLabel label(&document);
     label.setGeometry(QRect(40, 20, 120, 18));
     label.setCaption(QStringLiteral("收货人"));
-    const XmlDocument xml = parseXml(writeDocumentOnSkeleton(document, kSkeleton));
+    const XmlDocument xml = parseXml(writeDocumentOnSkeleton(document, kDocumentSkeleton));
     const XmlElement &labelElement = xml.root.children.first().children.first();
     QCOMPARE(labelElement.name, QStringLiteral("TQELLabel"));
     QCOMPARE(labelElement.attribute("TYPE"), QStringLiteral("CLASS"));
@@ -116,7 +113,7 @@ class TestTextFields : public QObject {
       editDesign(follower)->SetBoOnlyFloat(true);
       editDesign(follower)->SetMaxValue(99.5);
       editId = follower.GetID();
-      text = writeDocumentOnSkeleton(document, kSkeleton);
+      text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
       QVERIFY(!text.contains(QStringLiteral("TQELMemo")));
     }
     auto document = readDocument(
@@ -127,7 +124,7 @@ class TestTextFields : public QObject {
     QVERIFY(follower && follower->link());
     QCOMPARE(editDesign(*follower)->QELEditLink(), TPEditDesigned::CLOne);
     QCOMPARE(follower->maxValue, 99.5);
-    const QStringList again = writeDocumentOnSkeleton(*document, kSkeleton).split(QStringLiteral("\r\n"));
+    const QStringList again = writeDocumentOnSkeleton(*document, kDocumentSkeleton).split(QStringLiteral("\r\n"));
     const QStringList before = text.remove(QStringLiteral("<TQELMemo TYPE=\"CLASS\"/>")).split(QStringLiteral("\r\n"));
     QCOMPARE(again.size(), before.size());
     for (int i = 0; i < again.size(); ++i) QCOMPARE(again.at(i), before.at(i));

@@ -7,17 +7,11 @@
 #include "core/datetime.h"
 #include "core/ids.h"
 #include "core/inifile.h"
-#include "core/messagesink.h"
+#include "testsupport/recording_sink.h"
 
 using namespace op;
 
 namespace {
-
-struct RecordingSink : MessageSink {
-  QStringList shown;
-  void show(MessageIcon, const QString &title, const QString &text) override { shown << title + ": " + text; }
-  bool ask(const QString &, const QString &) override { return false; }
-};
 
 QByteArray readAll(const QString &path) {
   QFile file(path);
@@ -227,12 +221,10 @@ void TestCore::iniKeepsBytesOfUnchangedLines() {
   const QString path = dir.filePath("Config.ini");
   writeAll(path, before);
   RecordingSink sink;
-  setMessageSink(&sink);
   IniFile ini(path);
   QVERIFY(ini.writeInteger("db", "exceltype", 3));
-  setMessageSink(nullptr);
   QCOMPARE(readAll(path), after);
-  QVERIFY(sink.shown.isEmpty());
+  QVERIFY(sink.lines().isEmpty());
   QVERIFY(!QFile::exists(path + ".bad"));
   QCOMPARE(IniFile(path).readInteger("DB", "ExcelType", -1), 3);
 }
@@ -264,17 +256,15 @@ void TestCore::iniSetsAsideFilesThatAreNotText() {
   const QString path = dir.filePath("Config.ini");
   writeAll(path, before);
   RecordingSink sink;
-  setMessageSink(&sink);
   IniFile ini(path);
   QCOMPARE(ini.readInteger("db", "exceltype", -1), -1);
   QVERIFY(ini.writeInteger("db", "exceltype", 3));
   QVERIFY(ini.writeInteger("letter", "smartaddr", 0));
-  setMessageSink(nullptr);
   QCOMPARE(readAll(path + ".bad"), before);
   QCOMPARE(readAll(path), QByteArray("[db]\r\nexceltype=3\r\n[letter]\r\nsmartaddr=0\r\n"));
-  QCOMPARE(sink.shown.size(), 1);
-  QVERIFY2(sink.shown.first().startsWith(QStringLiteral("提示: ")), qPrintable(sink.shown.first()));
-  QVERIFY2(sink.shown.first().contains(QStringLiteral("Config.ini.bad")), qPrintable(sink.shown.first()));
+  QCOMPARE(sink.lines().size(), 1);
+  QVERIFY2(sink.lines().first().startsWith(QStringLiteral("提示|")), qPrintable(sink.lines().first()));
+  QVERIFY2(sink.lines().first().contains(QStringLiteral("Config.ini.bad")), qPrintable(sink.lines().first()));
 }
 
 void TestCore::dateDoubles() {

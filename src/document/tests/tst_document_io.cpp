@@ -12,15 +12,12 @@
 #include "document/edit_panels.h"
 #include "document/xml_tree.h"
 #include "test_field.h"
+#include "testsupport/document_skeleton.h"
 
 using namespace op;
 using test::TTestField;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QString documentText(const QString &fieldElements, const QString &declaration = QStringLiteral("gb2312")) {
   return QStringLiteral(
@@ -378,7 +375,7 @@ class TestDocumentIo : public QObject {
     document.SetDBID(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     TTestField field(&document);
     field.setGeometry(QRect(40, 20, 120, 18));
-    const QString text = writeDocumentOnSkeleton(document, kSkeleton);
+    const QString text = writeDocumentOnSkeleton(document, kDocumentSkeleton);
 
     QVERIFY(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
@@ -416,7 +413,7 @@ class TestDocumentIo : public QObject {
     TTestField shown(&document), hidden(&document);
     test::TPlainField plain(&document);
     hidden.setVisible(false);
-    const XmlDocument xml = parseXml(writeDocumentOnSkeleton(document, kSkeleton));
+    const XmlDocument xml = parseXml(writeDocumentOnSkeleton(document, kDocumentSkeleton));
     const XmlElement &panels = xml.root.children.first();
     QCOMPARE(panels.children.first().name, QStringLiteral("TTestField"));
     QCOMPARE(panels.children.at(1).name, QStringLiteral("Name"));
@@ -440,13 +437,13 @@ class TestDocumentIo : public QObject {
       b.setFontSize(6);
       test::designOf(&b)->SetLinkId(a.GetID());
       b.setDbStoreFlag(14);
-      first = writeDocumentOnSkeleton(document, kSkeleton);
+      first = writeDocumentOnSkeleton(document, kDocumentSkeleton);
     }
     auto document = readDocument(first);
     QVERIFY(document);
     QCOMPARE(testFields(*document).size(), 2);
     QCOMPARE(testFields(*document)[0]->name(), QStringLiteral("TestField1"));
-    QCOMPARE(writeDocumentOnSkeleton(*document, kSkeleton), first);
+    QCOMPARE(writeDocumentOnSkeleton(*document, kDocumentSkeleton), first);
   }
 
   void skeletonFileIsRequired() {

@@ -14,14 +14,11 @@
 #include "printing/barcode_print.h"
 #include "printing/printonecopy.h"
 #include "printing/printtarget.h"
+#include "testsupport/document_skeleton.h"
 
 using namespace op;
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QString run(const QString &program, const QStringList &args) {
   QProcess process;
@@ -41,7 +38,7 @@ QString barcodeTemplate(int type, bool checksum, int angle, int textType) {
   design->SetBarCodeCheckSum(checksum);
   design->SetFontExtStyle(angle);
   design->SetBarCodeTextType(textType);
-  return writeDocumentOnSkeleton(document, kSkeleton, currentRegistry());
+  return writeDocumentOnSkeleton(document, kDocumentSkeleton, currentRegistry());
 }
 
 // An A4 template at design scale 1 (794 × 1123 design pixels at 96 dpi).

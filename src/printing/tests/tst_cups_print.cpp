@@ -1,10 +1,10 @@
 // End to end through a real CUPS queue: a private cupsd with a CUPS-PDF queue, one copy printed through the
 // print button's path, and the mark found on the produced PDF page where the offsets put it.
-#include "inkbox.h"
 #include "printing/pageunits.h"
 #include "printing/printitemsource.h"
 #include "printing/printonecopy.h"
 #include "printing/ui/printer_list_dialog.h"
+#include "testsupport/ink_box.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,7 +1,6 @@
 #include "core/base64.h"
 #include "core/compression.h"
 #include "core/ids.h"
-#include "core/messagesink.h"
 #include "printing/current_operator.h"
 #include "printing/history_log.h"
 #include "printing/history_store.h"
@@ -10,8 +9,9 @@
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
 #include "printing/ui/history_view_dialog.h"
-#include "storage/tests/testdatabase.h"
-#include "templatefixture.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/template_fixture.h"
+#include "testsupport/test_database.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,17 +22,6 @@
 using namespace op;
 
 namespace {
-
-class RecordingSink : public MessageSink {
- public:
-  void show(MessageIcon, const QString &, const QString &text) override { shown << text; }
-  bool ask(const QString &title, const QString &text) override {
-    asked << title + QLatin1Char('|') + text;
-    return answers.isEmpty() ? false : answers.takeFirst();
-  }
-  QStringList shown, asked;
-  QList<bool> answers;
-};
 
 QByteArray historyRecord(const QString &title, qint16 offsetX = -10) {
   PrintItem item;
@@ -97,11 +86,7 @@ class TestHistoryStore : public QObject {
   RecordingSink sink;
 
  private slots:
-  void init() {
-    sink = RecordingSink();
-    setMessageSink(&sink);
-  }
-  void cleanup() { setMessageSink(nullptr); }
+  void init() { sink.clear(); }
 
   void logging() {
     TestDatabase t;
@@ -335,7 +320,7 @@ class TestHistoryStore : public QObject {
 
     view.DateCheck->setChecked(false);
     view.query();
-    QCOMPARE(sink.shown.value(0), QStringLiteral("请选择至少一个查询项"));
+    QCOMPARE(sink.texts().value(0), QStringLiteral("请选择至少一个查询项"));
 
     // Re-print: No to the first of three ticked rows prints nothing; Yes prints one page each.
     int opened = 0;
@@ -352,7 +337,7 @@ class TestHistoryStore : public QObject {
     sink.answers = {false};
     QCOMPARE(view.reprint(), 0);
     QCOMPARE(opened, 0);
-    QCOMPARE(sink.asked.value(0), QStringLiteral("继续打印?|按[是]继续打印，按[否]终止"));
+    QCOMPARE(sink.questions().value(0), QStringLiteral("继续打印?|按[是]继续打印，按[否]终止"));
     sink.answers = {true, true, true};
     QCOMPARE(view.reprint(), 3);
 
@@ -361,9 +346,9 @@ class TestHistoryStore : public QObject {
     t.db->commit();
     view.table()->setCurrentIndex(view.model()->index(0, 0));
     const QByteArray before = view.currentRecord()->block;
-    sink.shown.clear();
+    sink.clear();
     view.table()->setCurrentIndex(view.model()->index(2, 0));
-    QVERIFY(!sink.shown.isEmpty());
+    QVERIFY(!sink.texts().isEmpty());
     QCOMPARE(view.currentRecord()->block, before);
 
     sink.answers = {true};

@@ -1,8 +1,8 @@
 #include "core/ids.h"
-#include "inkbox.h"
 #include "printing/printblock.h"
 #include "printing/printonecopy.h"
 #include "printing/printrecord.h"
+#include "testsupport/ink_box.h"
 
 #include <QtTest>
 

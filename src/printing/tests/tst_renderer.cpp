@@ -1,8 +1,8 @@
 #include "core/base64.h"
-#include "inkbox.h"
 #include "printing/printblock.h"
 #include "printing/printtarget.h"
 #include "printing/renderer.h"
+#include "testsupport/ink_box.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

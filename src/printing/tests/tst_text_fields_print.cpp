@@ -20,23 +20,20 @@
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
 #include "document/interfaces.h"
-#include "inkbox.h"
 #include "printing/history_reprint.h"
 #include "printing/print_template.h"
 #include "printing/printblock.h"
 #include "printing/printonecopy.h"
 #include "printing/printrecord.h"
 #include "printing/printtarget.h"
+#include "testsupport/document_skeleton.h"
+#include "testsupport/ink_box.h"
 
 using namespace op;
 
 namespace {
 
 constexpr int kDpi = 300;
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<Root ver=\"1.0\" MakeType=\"Stand\" "
-    "ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
-
 struct LabelSpec {
   QString caption;
   QRect rect;
@@ -60,7 +57,7 @@ QString writeTemplate(const QList<LabelSpec> &labels, const QRect &editRect) {
   edit->setName(QStringLiteral("Edit1"));
   edit->setGeometry(editRect);
   edit->setFontSize(14);
-  const QString text = writeDocumentOnSkeleton(document, kSkeleton, designRegistry());
+  const QString text = writeDocumentOnSkeleton(document, kDocumentSkeleton, designRegistry());
   setDesignMode(false);
   return text;
 }
@@ -171,7 +168,7 @@ void TestTextFieldsPrint::historyPreviewDrawsBoxesWherePrinted() {
       idCard ? static_cast<TPCustomZipCodeEdit *>(new TPersonCardCodeEdit(&document)) : new TQELZipCodeEdit(&document);
   edit->setGeometry(field);
   edit->setFontExtStyle(angle);
-  const QString text = writeDocumentOnSkeleton(document, kSkeleton, designRegistry());
+  const QString text = writeDocumentOnSkeleton(document, kDocumentSkeleton, designRegistry());
   setDesignMode(false);
   const QString value = idCard ? QStringLiteral("11010519491231002X") : QStringLiteral("100080");
   const PrintedPage printed = printDocument(text, [&](TEditPanels &read) {
@@ -250,7 +247,7 @@ void TestTextFieldsPrint::moneyLabelAlignment() {
   label->setGeometry({100, 100, 500, 30});
   label->setTextStyle(textStyle);
   label->setFontSize(14);
-  const QString text = writeDocumentOnSkeleton(document, kSkeleton, designRegistry());
+  const QString text = writeDocumentOnSkeleton(document, kDocumentSkeleton, designRegistry());
   setDesignMode(false);
   const PrintedPage printed = printDocument(text, [](TEditPanels &read) {
     for (QObject *child : read.children())

@@ -3,24 +3,15 @@
 #include <stdexcept>
 
 #include "core/ids.h"
-#include "core/messagesink.h"
 #include "storage/catalogue_repository.h"
 #include "storage/database.h"
-#include "testdatabase.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 
 using op::CatalogueEntry;
 using op::CatalogueRepository;
 
 namespace {
-
-class RecordingSink : public op::MessageSink {
- public:
-  RecordingSink() { op::setMessageSink(this); }
-  ~RecordingSink() override { op::setMessageSink(nullptr); }
-  void show(op::MessageIcon, const QString &title, const QString &text) override { shown << title + "|" + text; }
-  bool ask(const QString &, const QString &) override { return false; }
-  QStringList shown;
-};
 
 QStringList titles(const std::vector<CatalogueEntry> &nodes) {
   QStringList out;
@@ -177,11 +168,11 @@ class TestCatalogue : public QObject {
     const QString now = *repo().readTemplateData(id);
     if (stored) {
       QCOMPARE(now.size(), length);
-      QCOMPARE(sink.shown, QStringList());
+      QCOMPARE(sink.lines(), QStringList());
       QCOMPARE(repo().loadChildren("X").at(0).md5, op::md5Hex(text.toLatin1()));
     } else {
       QCOMPARE(now, QString("OLD"));
-      QCOMPARE(sink.shown,
+      QCOMPARE(sink.lines(),
                QStringList({"错误|数据太大，超过数据库的限制，无法保存\r\n建议缩小图片尺寸以减少数据\r\n大小:8192K"}));
       QVERIFY_THROWS_EXCEPTION(std::length_error, repo().createTemplate(op::getId(), "X", "T", "", text, ""));
     }
@@ -197,8 +188,8 @@ class TestCatalogue : public QObject {
     installFailingTrigger();
     RecordingSink sink;
     QVERIFY(!op::SaveCustomData(db(), "NEW", "FAILS"));
-    QCOMPARE(sink.shown.size(), 1);
-    QVERIFY(sink.shown[0].startsWith("错误|保存失败!\r\n"));
+    QCOMPARE(sink.lines().size(), 1);
+    QVERIFY(sink.lines()[0].startsWith("错误|保存失败!\r\n"));
     QCOMPARE(*repo().readCustomData("FAILS"), QString("PREVIOUS"));
 
     QVERIFY_THROWS_EXCEPTION(op::DbError, repo().createTemplate("FAILS", "X", "T", "", "DATA", "NEW"));

@@ -5,7 +5,7 @@
 #include "core/base64.h"
 #include "core/ids.h"
 #include "storage/database.h"
-#include "testdatabase.h"
+#include "testsupport/test_database.h"
 
 using op::DbError;
 

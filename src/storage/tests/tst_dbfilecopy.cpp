@@ -4,7 +4,7 @@
 
 #include "storage/database.h"
 #include "storage/dbfilecopy.h"
-#include "testdatabase.h"
+#include "testsupport/test_database.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/ids.h"
 #include "storage/database.h"
 #include "storage/dictionary_repository.h"
-#include "testdatabase.h"
+#include "testsupport/test_database.h"
 
 using op::DictionaryEntry;
 using op::DictionaryRepository;

@@ -11,13 +11,10 @@
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
 #include "document/settings_document.h"
+#include "testsupport/document_skeleton.h"
 
 // Template texts for the fill-in tests, written by the program's own document writer.
 namespace fillintest {
-
-inline const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 // A picture that looks like a scanned blank form: ruled boxes on a cream ground.
 inline QImage formPicture(int width, int height) {
@@ -68,7 +65,7 @@ inline QString templateText(const QSize &pictureSize, const QList<LabelSpec> &la
       edit->setGeometry(spec.rect);
       if (spec.numeric) edit->setDisplayFormat(op::TPCostomEdit::DisplayFormat::Currency);
     }
-    text = op::writeDocumentOnSkeleton(document, kSkeleton, op::designRegistry());
+    text = op::writeDocumentOnSkeleton(document, kDocumentSkeleton, op::designRegistry());
   }
   op::setDesignMode(wasDesign);
   return text;
@@ -76,7 +73,7 @@ inline QString templateText(const QSize &pictureSize, const QList<LabelSpec> &la
 
 // A custom-data document holding `pairs` (key, value) in order.
 inline QString customData(const QList<QPair<QString, QString>> &pairs) {
-  QString text = kSkeleton;
+  QString text = kDocumentSkeleton;
   for (const auto &[key, value] : pairs) text = op::settingsdoc::setValue(text, key, value, key != "EXPRSTR");
   return text;
 }

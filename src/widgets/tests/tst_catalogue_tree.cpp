@@ -5,13 +5,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../../storage/tests/testdatabase.h"
 #include "controls/field_kinds.h"
 #include "core/base64.h"
-#include "core/messagesink.h"
 #include "document/document_reader.h"
 #include "document/edit_panels.h"
 #include "storage/database.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 #include "widgets/catalogue_background.h"
 #include "widgets/catalogue_new_template_dialog.h"
 #include "widgets/catalogue_tree.h"
@@ -19,15 +19,6 @@
 using op::CatalogueTree;
 
 namespace {
-
-class RecordingSink : public op::MessageSink {
- public:
-  RecordingSink() { op::setMessageSink(this); }
-  ~RecordingSink() override { op::setMessageSink(nullptr); }
-  void show(op::MessageIcon, const QString &title, const QString &text) override { shown << title + "|" + text; }
-  bool ask(const QString &, const QString &) override { return true; }
-  QStringList shown;
-};
 
 }  // namespace
 
@@ -86,24 +77,27 @@ class TestCatalogueTree : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, message);
     RecordingSink sink;
+    sink.answer = true;
     tree->loadRoot();
     widget->setCurrentItem(nullptr);
     answer(name);
     tree->newCategory();
-    QCOMPARE(sink.shown.join(";"), message);
+    QCOMPARE(sink.lines().join(";"), message);
     QCOMPARE(widget->topLevelItemCount(), message.isEmpty() ? 2 : 1);
     if (message.isEmpty()) QCOMPARE(widget->topLevelItem(0)->text(0), name);
   }
 
   void newTemplateWithEmptyTree() {
     RecordingSink sink;
+    sink.answer = true;
     tree->newTemplate();
-    QCOMPARE(sink.shown, QStringList({"错误|未选择类别 无法新建模版"}));
+    QCOMPARE(sink.lines(), QStringList({"错误|未选择类别 无法新建模版"}));
   }
 
   // Selected template: the new one goes last into its category; the background is redrawn 800 wide.
   void newTemplateBesideTemplate() {
     RecordingSink sink;
+    sink.answer = true;
     tree->loadRoot();
     QTreeWidgetItem *category = widget->topLevelItem(0);
     widget->setCurrentItem(category->child(0));
@@ -113,7 +107,7 @@ class TestCatalogueTree : public QObject {
     });
     QSignalSpy opened(tree.get(), &CatalogueTree::openTemplateRequested);
     tree->newTemplate();
-    QCOMPARE(sink.shown, QStringList());
+    QCOMPARE(sink.lines(), QStringList());
     QCOMPARE(category->childCount(), 4);
     QTreeWidgetItem *added = category->child(3);
     QCOMPARE(added->text(0), QString("O'Neil \"单\""));
@@ -151,11 +145,12 @@ class TestCatalogueTree : public QObject {
     QFETCH(QString, length);
     QFETCH(QString, message);
     RecordingSink sink;
+    sink.answer = true;
     tree->loadRoot();
     const QString path = picture(file, QSize(10, 10));
     tree->setNewTemplateAsker([=] { return std::optional<op::NewTemplateRequest>({name, length, "100", path, true}); });
     tree->newTemplate();
-    QCOMPARE(sink.shown, QStringList({message}));
+    QCOMPARE(sink.lines(), QStringList({message}));
     QCOMPARE(widget->topLevelItem(0)->childCount(), 3);
   }
 
@@ -172,6 +167,7 @@ class TestCatalogueTree : public QObject {
     QFETCH(QString, file);
     QFETCH(QString, message);
     RecordingSink sink;
+    sink.answer = true;
     tree->loadRoot();
     QString refused = files.filePath(file);
     if (file.endsWith(".png")) {
@@ -201,7 +197,7 @@ class TestCatalogueTree : public QObject {
     });
     tree->newTemplate();
     QCOMPARE(seen, QStringList({"1|入库单|210", "0"}));
-    QCOMPARE(sink.shown, QStringList({message}));
+    QCOMPARE(sink.lines(), QStringList({message}));
     QCOMPARE(widget->findItems("入库单", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
   }
 
@@ -222,11 +218,13 @@ class TestCatalogueTree : public QObject {
   // A category with nodes under it is refused before the database is asked; a template is deleted.
   void deleteGuards() {
     RecordingSink sink;
+    sink.answer = true;
     tree->loadRoot();
     QTreeWidgetItem *category = widget->topLevelItem(0);
     widget->setCurrentItem(category);
     tree->deleteSelected();
-    QCOMPARE(sink.shown, QStringList({"错误|此节点不为空，无法删除，请先删除子节点?"}));
+    QCOMPARE(sink.lines().size(), 2);  // the confirmation, then the refusal
+    QCOMPARE(sink.lines().last(), QString("错误|此节点不为空，无法删除，请先删除子节点?"));
     QSignalSpy deleted(tree.get(), &CatalogueTree::templateDeleted);
     const QString id = CatalogueTree::innerId(category->child(0));
     widget->setCurrentItem(category->child(0));

@@ -5,8 +5,9 @@
 #include "controls/currency_edit.h"
 #include "controls/currency_label.h"
 #include "controls/date_edit.h"
-#include "core/messagesink.h"
 #include "document/control_registry.h"
+#include "testsupport/ink_box.h"
+#include "testsupport/recording_sink.h"
 #include "widgets/currency_edit_widget.h"
 #include "widgets/currency_label_widget.h"
 #include "widgets/date_edit_widget.h"
@@ -14,15 +15,6 @@
 using namespace op;
 
 namespace {
-
-class RecordingSink : public MessageSink {
- public:
-  RecordingSink() { setMessageSink(this); }
-  ~RecordingSink() override { setMessageSink(nullptr); }
-  void show(MessageIcon, const QString &, const QString &text) override { texts << text; }
-  bool ask(const QString &, const QString &) override { return false; }
-  QStringList texts;
-};
 
 }  // namespace
 
@@ -88,7 +80,7 @@ class TestCurrencyWidgets : public QObject {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     const QImage image = panel.grab().toImage();
-    QVERIFY(image.save(QStringLiteral("/tmp/moneydate_widgets.png")));
+    keepForInspection(image, QStringLiteral("moneydate_widgets.png"));
     // The decimal line (left edge of cell 9 of 11 cells of 12 pixels) is red; a kilobit line black.
     const CellLayout layout = edit.cells().layout(143);
     QCOMPARE(image.pixelColor(10 + layout.lineX(9), 20), QColor(255, 0, 0));
@@ -106,7 +98,7 @@ class TestCurrencyWidgets : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QComboBox *day = widget.list(2);
     emit day->activated(30);  // 31
-    QCOMPARE(sink.texts, QStringList{QStringLiteral("无效的日期\r\n4月为[30]天")});
+    QCOMPARE(sink.texts(), QStringList{QStringLiteral("无效的日期\r\n4月为[30]天")});
     QCOMPARE(day->currentText(), QStringLiteral("30"));
     widget.nowButton()->click();
     QCOMPARE(widget.list(1)->currentText(), QStringLiteral("3"));

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "../../storage/tests/testdatabase.h"
 #include "controls/expression_arith.h"
+#include "testsupport/test_database.h"
 
 using namespace op;
 

@@ -7,14 +7,14 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../storage/tests/testdatabase.h"
 #include "controls/edit.h"
 #include "controls/label.h"
 #include "controls/personcard_edit.h"
 #include "controls/zipcode_edit.h"
 #include "core/base64.h"
-#include "core/messagesink.h"
 #include "fillin_testdoc.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 #include "widgets/edit_widget.h"
 #include "widgets/fillin_notes.h"
 #include "widgets/fillin_panel.h"
@@ -25,20 +25,6 @@ using namespace op;
 using namespace fillintest;
 
 namespace {
-
-struct Message {
-  MessageIcon icon;
-  QString title, text;
-};
-
-class RecordingSink : public MessageSink {
- public:
-  void show(MessageIcon icon, const QString &title, const QString &text) override {
-    messages << Message{icon, title, text};
-  }
-  bool ask(const QString &, const QString &) override { return false; }
-  QList<Message> messages;
-};
 
 const QString kOpenFailure = QStringLiteral("打开模版失败!\r\n产生此问题的原因可能是底图过大\r\n");
 
@@ -103,7 +89,7 @@ QString boxedTemplate() {
     auto *card = new TPersonCardCodeEdit(&document);
     card->setId("Card");
     card->setGeometry(QRect(20, 80, 300, 30));
-    text = writeDocumentOnSkeleton(document, kSkeleton, designRegistry());
+    text = writeDocumentOnSkeleton(document, kDocumentSkeleton, designRegistry());
   }
   setDesignMode(wasDesign);
   return text;
@@ -117,9 +103,7 @@ class TestFillInPanel : public QObject {
   RecordingSink sink_;
 
  private slots:
-  void initTestCase() { setMessageSink(&sink_); }
-  void init() { sink_.messages.clear(); }
-  void cleanupTestCase() { setMessageSink(nullptr); }
+  void init() { sink_.clear(); }
 
   void opensOverBackgroundAtRealSize() {
     FillInPanel panel;

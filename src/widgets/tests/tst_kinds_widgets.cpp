@@ -19,6 +19,7 @@
 #include "controls/zipcode_edit.h"
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
+#include "testsupport/ink_box.h"
 #include "widgets/barcode_widget.h"
 #include "widgets/checkbox_widget.h"
 #include "widgets/combobox_widget.h"
@@ -115,7 +116,7 @@ class TestKindsWidgets : public QObject {
     QSignalSpy picked(&edit, &TPCustomZipCodeEdit::buttonClicked);
     QTest::mouseClick(widget.button(), Qt::LeftButton);
     QCOMPARE(picked.size(), 1);
-    widget.grab().save(QStringLiteral("/tmp/widget_zipcode.png"));
+    keepForInspection(widget.grab().toImage(), QStringLiteral("widget_zipcode.png"));
     edit.setGeometry(QRect(0, 0, 400, 50));
     QCOMPARE(widget.size(), QSize(400, 50));
     QCOMPARE(widget.box(1)->geometry(), QRect(66, 16, 12, 18));
@@ -131,7 +132,7 @@ class TestKindsWidgets : public QObject {
     typeInto(widget, QStringLiteral("11010519491231002YZx"));
     QCOMPARE(card.value(), QStringLiteral("11010519491231002x"));
     QCOMPARE(widget.button()->toolTip(), QStringLiteral("选择证件号码"));
-    widget.grab().save(QStringLiteral("/tmp/widget_idcard.png"));
+    keepForInspection(widget.grab().toImage(), QStringLiteral("widget_idcard.png"));
   }
 
   void checkBoxGroupThroughTheWidgets() {
@@ -159,7 +160,7 @@ class TestKindsWidgets : public QObject {
     QVERIFY(!boxes[1]->isChecked());
     boxes[2]->setChecked(true);
     QVERIFY(widgets[2]->checkBox()->isChecked());
-    panel.grab().save(QStringLiteral("/tmp/widget_checkboxes.png"));
+    keepForInspection(panel.grab().toImage(), QStringLiteral("widget_checkboxes.png"));
   }
 
   void listBoxAndRadioButton() {
@@ -173,7 +174,7 @@ class TestKindsWidgets : public QObject {
     QCOMPARE(list.text(), QStringLiteral("圆通"));
     list.setItemIndex(0);
     QCOMPARE(listWidget.comboBox()->currentText(), QStringLiteral("顺丰"));
-    listWidget.grab().save(QStringLiteral("/tmp/widget_combobox.png"));
+    keepForInspection(listWidget.grab().toImage(), QStringLiteral("widget_combobox.png"));
 
     TQELRadioButton radio;
     radio.setCaption(QStringLiteral("普通件"));
@@ -276,7 +277,7 @@ class TestKindsWidgets : public QObject {
     new ImageWidget(*image, &panel);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    panel.grab().save(QStringLiteral("/tmp/widget_panel.png"));
+    keepForInspection(panel.grab().toImage(), QStringLiteral("widget_panel.png"));
   }
 };
 

@@ -1,27 +1,14 @@
 #include <QTest>
 
-#include "../../../storage/tests/testdatabase.h"
-#include "core/messagesink.h"
 #include "dictionary/ui/dict_dialog.h"
 #include "storage/database.h"
 #include "storage/dictionary_repository.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 
 using op::TFrmDict;
 
 namespace {
-
-class RecordingSink : public op::MessageSink {
- public:
-  RecordingSink() { op::setMessageSink(this); }
-  ~RecordingSink() override { op::setMessageSink(nullptr); }
-  void show(op::MessageIcon, const QString &title, const QString &text) override { shown << title + "|" + text; }
-  bool ask(const QString &title, const QString &text) override {
-    shown << title + "|" + text;
-    return answer;
-  }
-  QStringList shown;
-  bool answer = true;
-};
 
 }  // namespace
 
@@ -66,9 +53,10 @@ class TestDictDialog : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, stored);
     RecordingSink sink;
+    sink.answer = true;
     TFrmDict window(*t->db);
     addNamed(window, name);
-    QCOMPARE(sink.shown.join(";"), message);
+    QCOMPARE(sink.lines().join(";"), message);
     QStringList titles;
     for (const op::Dictionary &d : repo().dictionaries()) titles << d.title;
     QCOMPARE(titles, stored.isEmpty() ? QStringList() : QStringList{stored});
@@ -78,16 +66,18 @@ class TestDictDialog : public QObject {
   // A second dictionary of the same name is accepted: the name check looks at DIRTYPE 22 only.
   void sameNameAccepted() {
     RecordingSink sink;
+    sink.answer = true;
     TFrmDict window(*t->db);
     addNamed(window, "客户");
     addNamed(window, "客户");
     QCOMPARE(repo().dictionaries().size(), size_t(2));
-    QVERIFY(sink.shown.isEmpty());
+    QVERIFY(sink.lines().isEmpty());
   }
 
   // New entry with pinyin initials; a change keeps the old PYM; the title box feeds the data box.
   void entryEditing() {
     RecordingSink sink;
+    sink.answer = true;
     TFrmDict window(*t->db);
     addNamed(window, "城市");
     QVERIFY(!window.titleBox()->isEnabled());
@@ -119,12 +109,13 @@ class TestDictDialog : public QObject {
 
     window.deleteEntry();
     QVERIFY(repo().entries(window.currentDictionary()->innerId).empty());
-    QVERIFY(sink.shown.contains("提示|确定删除?"));
+    QVERIFY(sink.lines().contains("提示|确定删除?"));
   }
 
   // Deleting a dictionary leaves its entries; selection mode hides the editing parts.
   void deleteDictionaryAndSelectionMode() {
     RecordingSink sink;
+    sink.answer = true;
     repo().addDictionary("D1", "客户");
     repo().addEntry({0, "E1", "张三", "张三 13800000000", "ZS", "D1"});
     TFrmDict window(*t->db);
@@ -134,7 +125,7 @@ class TestDictDialog : public QObject {
     QCOMPARE(window.selectedEntry()->innerId, QString("E1"));
     window.setSelectionMode(false);
     window.deleteDictionary();
-    QVERIFY(sink.shown.contains("提示|确定删除?\r\n删除将导致子项无效!"));
+    QVERIFY(sink.lines().contains("提示|确定删除?\r\n删除将导致子项无效!"));
     QVERIFY(repo().dictionaries().empty());
     QCOMPARE(repo().entries("D1").size(), size_t(1));
     QVERIFY(!window.selectedEntry());
@@ -143,6 +134,7 @@ class TestDictDialog : public QObject {
   // 新建 needs a category to put the entry into: disabled without one, enabled once one is added.
   void newEntryNeedsACategory() {
     RecordingSink sink;
+    sink.answer = true;
     TFrmDict window(*t->db);
     QCOMPARE(window.dictionaryGrid()->rowCount(), 0);
     QVERIFY(!window.button("新建")->isEnabled());
@@ -155,7 +147,7 @@ class TestDictDialog : public QObject {
     QTest::mouseClick(window.button("-删除分类"), Qt::LeftButton);
     QCOMPARE(window.dictionaryGrid()->rowCount(), 0);
     QVERIFY(!window.button("新建")->isEnabled());
-    QVERIFY(sink.shown.filter("错误").isEmpty());
+    QVERIFY(sink.lines().filter("错误").isEmpty());
   }
 
   // The shipped database comes with categories that have entries, their pinyin initials filled.

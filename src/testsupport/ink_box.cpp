@@ -1,10 +1,13 @@
-#pragma once
+#include "testsupport/ink_box.h"
 
-#include <QImage>
-#include <QRect>
+#include <QDir>
 
-// The bounding box of every pixel that is not near white: where something was drawn.
-inline QRect inkBox(const QImage &image, const QRect &area = QRect()) {
+#include <climits>
+
+namespace op::testsupport {
+
+QRect inkBox(const QImage &source, const QRect &area) {
+  const QImage image = source.convertToFormat(QImage::Format_RGB32);
   const QRect scan = area.isNull() ? image.rect() : area.intersected(image.rect());
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   for (int y = scan.top(); y <= scan.bottom(); ++y) {
@@ -21,3 +24,12 @@ inline QRect inkBox(const QImage &image, const QRect &area = QRect()) {
   if (left == INT_MAX) return {};
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+void keepForInspection(const QImage &image, const QString &name) {
+  const QString folder = qEnvironmentVariable("OVERPRINT_TEST_OUTPUT");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  image.save(QDir(folder).filePath(name));
+}
+
+}  // namespace op::testsupport

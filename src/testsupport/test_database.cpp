@@ -1,0 +1,35 @@
+#include "testsupport/test_database.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace op::testsupport {
+
+void copyShippedDatabase(const QString &path) {
+  const QString source = QStringLiteral(OP_STAGE_DIR "/default/db/QEL_DATA3.FDB");
+  if (!QFile::copy(source, path))
+    qFatal("cannot copy the shipped database %s: build the shipped_database target", qPrintable(source));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TestDatabase::TestDatabase() : path(dir.filePath(QStringLiteral("QEL_DATA3.FDB"))) {
+  copyShippedDatabase(path);
+  db = OpenDatabase(path);
+}
+
+TestDataFolder::TestDataFolder(bool withDatabase) {
+  QDir(dir.path()).mkpath(QStringLiteral("db"));
+  if (withDatabase) copyShippedDatabase(databasePath());
+}
+
+QString TestDataFolder::databasePath() const {
+  return dir.filePath(QStringLiteral("db/QEL_DATA3.FDB"));
+}
+
+void TestDataFolder::execute(const QStringList &statements, const QList<QVariantMap> &parameters) {
+  auto db = OpenDatabase(databasePath());
+  for (int i = 0; i < statements.size(); ++i) db->execute(statements[i], parameters.value(i));
+  db->commit();
+}
+
+}  // namespace op::testsupport
