@@ -8,17 +8,12 @@
 #include "document/control_registry.h"
 #include "document/field_print.h"
 #include "document/links.h"
+#include "document/pen_style.h"
 #include "document/printitem.h"
 
 namespace op {
 
 namespace {
-
-// A platform colour integer (0x00BBGGRR); system colours (negative) are black.
-QColor platformColor(int color) {
-  if (color < 0) return Qt::black;
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 // Only product serials become the barcode's link; they are recognised by class name so that the barcode
 // needs nothing of their kind.

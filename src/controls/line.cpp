@@ -6,23 +6,6 @@
 
 namespace op {
 
-std::optional<QLine> lineAcross(int lineType, int w, int h) {
-  w = qMax(0, w);
-  h = qMax(0, h);
-  switch (lineType) {
-    case kLineHorizontal:
-      return QLine(0, h >> 1, w, h >> 1);
-    case kLineVertical:
-      return QLine(w >> 1, 0, w >> 1, h);
-    case kLineRising:
-      return QLine(w, 0, 0, h);
-    case kLineFalling:
-      return QLine(0, 0, w, h);
-    default:
-      return std::nullopt;
-  }
-}
-
 int turnedLineType(int lineType, int angle) {
   const int quarter = angle / 900;
   if (quarter != 1 && quarter != 3) return lineType;
@@ -38,6 +21,16 @@ int turnedLineType(int lineType, int angle) {
     default:
       return lineType;
   }
+}
+
+PenBlock linePenOf(const TPCostomLine &line, int angle) {
+  PenBlock pen;
+  pen.PenStyle = line.penStyle();
+  pen.Kind = turnedLineType(line.lineType(), angle);
+  pen.AntiAliasing = line.antiAliasing() ? 1 : 0;
+  pen.PenWidth = line.penWidth();
+  pen.PenColor = line.penColor();
+  return pen;
 }
 
 TPCostomLine::TPCostomLine(QObject *owner) : QelElementField(owner) {
@@ -111,13 +104,7 @@ std::unique_ptr<PrintItem> TPLinePrintData::GetPrinteData(int idx) {
   item->PrintRect = ControlPrintRect(&geometry, angle);
   item->HasTextStyle = true;
   item->TextStyle = line_.textStyle();
-  PenBlock pen;
-  pen.PenStyle = line_.penStyle();
-  pen.Kind = turnedLineType(line_.lineType(), angle);
-  pen.AntiAliasing = line_.antiAliasing() ? 1 : 0;
-  pen.PenWidth = line_.penWidth();
-  pen.PenColor = line_.penColor();
-  item->setPayload(pen.toLineBytes());
+  item->setPayload(linePenOf(line_, angle).toLineBytes());
   return item;
 }
 

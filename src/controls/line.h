@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QLine>
-
-#include <optional>
-
 #include "document/designed.h"
 #include "document/field.h"
+#include "document/field_figures.h"
+#include "document/printitem.h"
 
 namespace op {
 
@@ -25,16 +23,13 @@ class IQelLineDesign {
   virtual bool GetAntiAliasing() const = 0;
 };
 
-// Line types: through the middle horizontally or vertically, or one of the two diagonals.
-enum LineType : int { kLineHorizontal = 0, kLineVertical = 1, kLineRising = 2, kLineFalling = 3 };
-
-// The line of `lineType` across a w × h area at the origin, as the renderer draws it (halves rounded down);
-// nothing for an unknown type. Negative sizes count as 0.
-std::optional<QLine> lineAcross(int lineType, int w, int h);
-
 // The line type as it lands on a page turned by `angle`: a quarter turn swaps horizontal and vertical and
 // the two diagonals; a half turn keeps every type.
 int turnedLineType(int lineType, int angle);
+
+class TPCostomLine;
+// The pen block of a line field as it lands on a page turned by `angle` (0: as the panel shows it).
+PenBlock linePenOf(const TPCostomLine &line, int angle = 0);
 
 // Line field: a horizontal, vertical or diagonal line across its rectangle, printed with its pen.
 class TPCostomLine : public QelElementField {

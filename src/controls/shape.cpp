@@ -6,39 +6,15 @@
 
 namespace op {
 
-namespace {
-
-struct FigureArea {
-  int px, py, w, h, side;
-};
-
-FigureArea figureArea(int penWidth, int w, int h) {
-  const int p = qMax(0, penWidth);
-  FigureArea area{p / 2, p / 2, w - p + 1, h - p + 1, 0};
-  if (p == 0) {
-    --area.w;
-    --area.h;
-  }
-  area.side = qMin(area.w, area.h);
-  return area;
-}
-
-}  // namespace
-
-QRect shapeFigureBox(int shapeType, int penWidth, int w, int h) {
-  FigureArea area = figureArea(penWidth, w, h);
-  const int type = shapeType & 0xFF;
-  if (type == kShapeCircle || type == kShapeRoundSquare || type == kShapeSquare || type > kShapeSquare) {
-    area.px += (area.w - area.side) / 2;
-    area.py += (area.h - area.side) / 2;
-    area.w = area.h = area.side;
-  }
-  if (area.w <= 0 || area.h <= 0) return {};
-  return QRect(area.px, area.py, area.w, area.h);
-}
-
-int shapeCornerSize(int penWidth, int w, int h) {
-  return figureArea(penWidth, w, h).side / 4;
+PenBlock shapePenOf(const TPCostomShape &shape) {
+  PenBlock pen;
+  pen.PenStyle = shape.penStyle();
+  pen.Kind = shape.shapeType();
+  pen.AntiAliasing = shape.antiAliasing() ? 1 : 0;
+  pen.PenWidth = shape.penWidth();
+  pen.PenColor = shape.penColor();
+  pen.FullFill = shape.fullFill();
+  return pen;
 }
 
 TPCostomShape::TPCostomShape(QObject *owner) : QelElementField(owner) {
@@ -110,14 +86,7 @@ std::unique_ptr<PrintItem> TPShapePrintData::GetPrinteData(int idx) {
   item->PrintRect = ControlPrintRect(&geometry, shape_.fontExtStyle());
   item->HasTextStyle = true;
   item->TextStyle = shape_.textStyle();
-  PenBlock pen;
-  pen.PenStyle = shape_.penStyle();
-  pen.Kind = shape_.shapeType();
-  pen.AntiAliasing = shape_.antiAliasing() ? 1 : 0;
-  pen.PenWidth = shape_.penWidth();
-  pen.PenColor = shape_.penColor();
-  pen.FullFill = shape_.fullFill();
-  item->setPayload(pen.toShapeBytes());
+  item->setPayload(shapePenOf(shape_).toShapeBytes());
   return item;
 }
 

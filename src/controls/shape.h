@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QRect>
-
 #include "document/designed.h"
 #include "document/field.h"
+#include "document/field_figures.h"
+#include "document/printitem.h"
 
 namespace op {
 
@@ -25,12 +25,9 @@ class IQelShapeDesign {
   virtual bool GetFullFill() const = 0;
 };
 
-// The box a shape's figure covers in a w × h area at the origin, outline included, as the renderer computes
-// it: inset by half the pen, one pixel smaller without a pen, and a centred square for circles, rounded squares
-// and squares. Empty when nothing is left to draw.
-QRect shapeFigureBox(int shapeType, int penWidth, int w, int h);
-// Corner size of rounded rectangles and rounded squares in that box.
-int shapeCornerSize(int penWidth, int w, int h);
+class TPCostomShape;
+// The pen block of a shape field: pen, figure and fill, the same on the panel and on the page.
+PenBlock shapePenOf(const TPCostomShape &shape);
 
 // Shape field: circle, ellipse, rectangle, rounded rectangle, rounded square or square, optionally filled with
 // the pen colour.

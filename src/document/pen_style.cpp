@@ -4,6 +4,11 @@
 
 namespace op {
 
+QColor platformColor(qint32 color) {
+  if (color < 0) return QColor(Qt::black);
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
 QPen fieldPenOf(int style, int width, const QColor &color) {
   QPen pen(color);
   pen.setWidth(std::max(0, width));

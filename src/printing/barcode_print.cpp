@@ -1,6 +1,7 @@
 #include "printing/barcode_print.h"
 
 #include "barcode/barcode_error.h"
+#include "document/pen_style.h"
 
 #include <QFont>
 #include <QPainter>
@@ -8,12 +9,6 @@
 namespace op {
 
 namespace {
-
-// A platform colour integer (0x00BBGGRR); system colours (negative) are black.
-QColor platformColor(qint32 color) {
-  if (color < 0) return Qt::black;
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 QFont itemFont(const PrintItem &item) {
   QFont font(item.FontName.isEmpty() ? QStringLiteral("Arial") : item.FontName);

@@ -1,6 +1,7 @@
 #include "printing/renderer.h"
 
 #include "core/base64.h"
+#include "document/pen_style.h"
 #include "printing/printblock.h"
 #include "printing/renderer_parts.h"
 
@@ -136,8 +137,7 @@ bool HasBarcodeDrawer() {
 }
 
 QColor ItemColor(qint32 color) {
-  if (color < 0) return Qt::black;
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return platformColor(color);
 }
 
 void DrawPrintItem(QPainter &painter, const PrintItem &item, int x, int y, int filter) {

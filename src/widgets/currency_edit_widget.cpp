@@ -6,26 +6,9 @@
 #include <QPainter>
 
 #include "controls/currency_edit.h"
+#include "widgets/widget_factory.h"
 
 namespace op {
-
-namespace {
-
-QFont screenFontOf(const QelField &field) {
-  QFont font(field.font().name, field.screenFontSize());
-  font.setBold(field.font().bold);
-  font.setItalic(field.font().italic);
-  font.setUnderline(field.font().underLine);
-  font.setStrikeOut(field.font().strikeOut);
-  return font;
-}
-
-QColor colorOf(int platformColor) {
-  return platformColor < 0 ? QColor(Qt::black)
-                           : QColor(platformColor & 0xFF, (platformColor >> 8) & 0xFF, (platformColor >> 16) & 0xFF);
-}
-
-}  // namespace
 
 TQELCustomCurrencyEdit::TQELCustomCurrencyEdit(TPCostomCurrencyEdit &model, QWidget *parent)
     : QWidget(parent), model_(model) {
@@ -38,11 +21,11 @@ TQELCustomCurrencyEdit::TQELCustomCurrencyEdit(TPCostomCurrencyEdit &model, QWid
   });
   connect(&model_, &QelField::changed, this, &TQELCustomCurrencyEdit::syncFromModel);
   connect(&model_, &QelField::geometryChanged, this, [this](const QRect &rect) { setGeometry(rect); });
-  connect(&model_, &QelField::fontChanged, this, [this] { setFont(screenFontOf(model_)); });
+  connect(&model_, &QelField::fontChanged, this, [this] { setFont(fieldScreenFont(model_)); });
   connect(&model_, &QelField::visibilityChanged, this, &QWidget::setVisible);
   connect(&model_, &TPCostomCurrencyEdit::cursorMoved, this, &TQELCustomCurrencyEdit::restartBlink);
   setGeometry(model_.geometry());
-  setFont(screenFontOf(model_));
+  setFont(fieldScreenFont(model_));
   setVisible(model_.isVisible());
   syncFromModel();
 }
@@ -79,7 +62,7 @@ void TQELCustomCurrencyEdit::paintEvent(QPaintEvent *) {
   const int charWidth = metrics.horizontalAdvance(u'0');
   const int charHeight = metrics.height();
   const int y = (height() - charHeight) / 2 + 1;  // centred digits
-  painter.setPen(colorOf(model_.font().color));
+  painter.setPen(platformColor(model_.font().color));
   const QStringList texts = cells.cellTexts(focused);
   for (int cell = 0; cell < texts.size(); ++cell) {
     if (texts.at(cell).isEmpty()) continue;

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QPen>
-
 #include "widgets/widget_factory.h"
 
 namespace op {
 
 class TPCostomLine;
-
-// A pen as line and shape fields draw with: colour, style code (1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
-// 5 clear, others solid) and width; dashes only on thin pens, as printers draw them.
-QPen fieldPen(int color, int style, int width);
 
 // The line field on screen: transparent, the line drawn across it as it prints.
 class LineWidget : public FieldWidget {

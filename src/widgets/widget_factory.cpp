@@ -66,11 +66,6 @@ QFont fieldScreenFont(const QelField &field) {
   return font;
 }
 
-QColor platformColor(int color) {
-  if (color < 0) return QColor(Qt::black);
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
 namespace {
 
 QHash<QByteArray, FieldWidgetCreator> &creators() {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "document/field.h"
+#include "document/pen_style.h"
 
 namespace op {
 
@@ -35,8 +36,6 @@ class FieldWidget : public QWidget {
 
 // The on-screen font of a field: face, screen size and style bits.
 QFont fieldScreenFont(const QelField &field);
-// A platform colour integer (red in the lowest byte); system colours (negative) show as the window text.
-QColor platformColor(int color);
 
 // Creates the widget of a field, parented to `parent`.
 using FieldWidgetCreator = std::function<QWidget *(QelField &field, QWidget *parent)>;
