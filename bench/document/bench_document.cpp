@@ -18,12 +18,9 @@
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
+#include "testsupport/document_skeleton.h"
 
 namespace {
-
-const QString kSkeleton = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n"
-    "<Root ver=\"1.0\" MakeType=\"Stand\" ID=\"6F1237732036ACF51FFC109352E0073D\"/>\r\n");
 
 QString makeTemplate(bool withPicture) {
   op::TEditPanels document;
@@ -41,7 +38,7 @@ QString makeTemplate(bool withPicture) {
     edit->setGeometry(QRect(130, 20 + i * 15, 200, 14));
     edit->expr = QStringLiteral("Edit%1*2").arg(i);
   }
-  return op::writeDocumentOnSkeleton(document, kSkeleton);
+  return op::writeDocumentOnSkeleton(document, kDocumentSkeleton);
 }
 
 // Processor time of this thread: on a machine busy with other work it shows what the reading itself costs.
@@ -69,7 +66,7 @@ bool measure(const char *title, const QString &text) {
     auto document = op::readDocument(text);
     const double readMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
-    const QString again = op::writeDocumentOnSkeleton(*document, kSkeleton);
+    const QString again = op::writeDocumentOnSkeleton(*document, kDocumentSkeleton);
     const double writeMs = timer.nsecsElapsed() / 1e6;
     if (again != text) {
       std::fprintf(stderr, "%s: the text written back differs from the text read\n", title);
@@ -93,7 +90,7 @@ QString manyFields(int count) {
     auto *edit = new op::TQELEdit(&document);
     edit->setGeometry(QRect(10 + i % 40 * 20, 10 + i / 40 * 20, 18, 18));
   }
-  return op::writeDocumentOnSkeleton(document, kSkeleton);
+  return op::writeDocumentOnSkeleton(document, kDocumentSkeleton);
 }
 
 bool measureLoading(int count) {

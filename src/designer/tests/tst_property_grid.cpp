@@ -11,23 +11,16 @@
 #include "controls/date_edit.h"
 #include "controls/edit.h"
 #include "controls/field_kinds.h"
-#include "core/messagesink.h"
 #include "designer/property_grid.h"
 #include "designer/property_model.h"
 #include "document/class_registry.h"
 #include "document/control_registry.h"
 #include "document/properties.h"
+#include "testsupport/recording_sink.h"
 
 using namespace op;
 
 namespace {
-
-class RecordingSink : public MessageSink {
- public:
-  void show(MessageIcon, const QString &, const QString &text) override { messages.append(text); }
-  bool ask(const QString &, const QString &) override { return false; }
-  QStringList messages;
-};
 
 QString valueOf(QelField &field, const QString &property) {
   return propertyText(*query<IQELElment>(&field)->GetDesign()->GetPersistent(), property);
@@ -112,10 +105,8 @@ class TestPropertyGrid : public QObject {
   void initTestCase() {
     registerFieldKinds();
     setDesignMode(true);
-    setMessageSink(&sink_);
   }
-  void init() { sink_.messages.clear(); }
-  void cleanupTestCase() { setMessageSink(nullptr); }
+  void init() { sink_.clear(); }
 
   // Hidden properties have no row; the others keep their published order; captions come from the table.
   void rowsOfEachKind_data() {
@@ -234,8 +225,8 @@ class TestPropertyGrid : public QObject {
     QCoreApplication::processEvents();  // the grid commits an edit after the key has reached the editor
     QCOMPARE(valueOf(*field, property), stored);
     QCOMPARE(changed.size(), refused ? 0 : 1);
-    QCOMPARE(sink_.messages.size(), refused ? 1 : 0);
-    if (refused) QVERIFY2(sink_.messages.first().contains(typed), qPrintable(sink_.messages.first()));
+    QCOMPARE(sink_.texts().size(), refused ? 1 : 0);
+    if (refused) QVERIFY2(sink_.texts().first().contains(typed), qPrintable(sink_.texts().first()));
     QCOMPARE(inspector.model()->indexOf(property).data().toString(), stored);
   }
 
@@ -351,17 +342,17 @@ class TestPropertyGrid : public QObject {
     QVERIFY(chooseFromList(inspector, property, shownName + "3"));
     QCOMPARE(valueOf(*b, "DateLinkId"), c->GetID());
     QCOMPARE(changed.size(), 2);
-    QVERIFY(sink_.messages.isEmpty());
+    QVERIFY(sink_.texts().isEmpty());
 
     // B back to A: A already follows B.
     QVERIFY(chooseFromList(inspector, property, shownName + "1"));
-    QCOMPARE(sink_.messages, QStringList{"错误:\r\n      [" + shownName + "1]已经被设置为关联组件\r\n      不能相互设置为关联组件"});
+    QCOMPARE(sink_.texts(), QStringList{"错误:\r\n      [" + shownName + "1]已经被设置为关联组件\r\n      不能相互设置为关联组件"});
     QCOMPARE(valueOf(*b, "DateLinkId"), c->GetID());
 
-    sink_.messages.clear();
+    sink_.clear();
     inspector.setField(c.get());
     QVERIFY(chooseFromList(inspector, property, shownName + "1"));
-    QCOMPARE(sink_.messages, QStringList{"错误:\r\n      [" + shownName + "2]已经被设置为关联组件\r\n      不能相互设置为关联组件"});
+    QCOMPARE(sink_.texts(), QStringList{"错误:\r\n      [" + shownName + "2]已经被设置为关联组件\r\n      不能相互设置为关联组件"});
     QCOMPARE(valueOf(*c, "DateLinkId"), QString());
     QCOMPARE(inspector.model()->indexOf(property).data().toString(), QString("无"));
     QCOMPARE(changed.size(), 2);
@@ -389,7 +380,7 @@ class TestPropertyGrid : public QObject {
              QStringList({"无", "货币大写显示控件1", "货币大写显示控件2"}));
 
     QVERIFY(chooseFromList(inspector, "QELCurrencyLink", "货币大写显示控件1"));
-    QCOMPARE(sink_.messages,
+    QCOMPARE(sink_.texts(),
              QStringList{"错误:\r\n      [货币大写显示控件1]已经被设置为关联组件\r\n      不能相互设置为关联组件"});
     QCOMPARE(edit.labelId, QString());
     QVERIFY(chooseFromList(inspector, "QELCurrencyLink", "货币大写显示控件2"));
