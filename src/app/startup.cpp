@@ -2,9 +2,11 @@
 #include "app/termination_signals.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include "app/catalogue_wiring.h"
 #include "app/configstore.h"
+#include "app/design_wiring.h"
 #include "app/frmmain.h"
 #include "app/frmwait.h"
 #include "app/print_wiring.h"
@@ -88,6 +90,7 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
   }
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
   wirePrinting(*window_, *db_, *catalogue.panel);
+  openDesigner_ = wireDesigner(*window_, *db_, catalogue);
   return Outcome::Ready;
 }
 
@@ -128,6 +131,8 @@ int runProgram(QApplication &application) {
           window->activateWindow();
         });
         window->showMaximized();
+        if (const QString designId = designOption(application.arguments()); !designId.isEmpty())
+          QTimer::singleShot(0, window, [&startup, designId] { startup.openDesigner(designId); });
         // A signal that came during the start-up has already ended every event loop there was.
         exitCode = terminationSignal() ? 0 : application.exec();
         break;

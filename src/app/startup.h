@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "app/excelprobe.h"
@@ -42,6 +43,10 @@ class StartupSequence {
   TFrmMain *window() const { return window_.get(); }
   Database *database() const { return db_.get(); }
   SingleInstance *instanceGuard() const { return instance_.get(); }
+  // Opens the design window on a template of the catalogue (after Ready).
+  void openDesigner(const QString &innerId) const {
+    if (openDesigner_) openDesigner_(innerId);
+  }
 
  private:
   bool prepareDataFolder(const QString &option);
@@ -52,6 +57,7 @@ class StartupSequence {
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<TFrmMain> window_;
+  std::function<void(const QString &)> openDesigner_;
 };
 
 // "连接数据库失败! ..." with the engine's message.

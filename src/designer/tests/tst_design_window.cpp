@@ -1,0 +1,407 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../../storage/tests/testdatabase.h"
+#include "controls/field_kinds.h"
+#include "controls/label.h"
+#include "core/base64.h"
+#include "core/messagesink.h"
+#include "designer/design_format_bar.h"
+#include "designer/design_open.h"
+#include "designer/design_panel.h"
+#include "designer/design_toolbox.h"
+#include "designer/design_window.h"
+#include "document/control_registry.h"
+#include "document/edit_panels.h"
+#include "document/field.h"
+#include "document/xml_tree.h"
+#include "storage/catalogue_repository.h"
+#include "widgets/fillin_store.h"
+
+using namespace op;
+
+namespace {
+
+class RecordingSink : public MessageSink {
+ public:
+  RecordingSink() { setMessageSink(this); }
+  ~RecordingSink() override { setMessageSink(nullptr); }
+  void show(MessageIcon, const QString &title, const QString &text) override { messages << title + "|" + text; }
+  bool ask(const QString &title, const QString &text) override {
+    messages << title + "|" + text;
+    return answer;
+  }
+  QStringList messages;
+  bool answer = false;
+};
+
+// A copy of the shipped database (with its sample templates) and a data folder holding the skeleton.
+struct Fixture {
+  Fixture() {
+    registerFieldKinds();
+    QFile::copy(QStringLiteral(OP_SOURCE_DIR "/resources/qel.xml"), dataDir.filePath(QStringLiteral("qel.xml")));
+    const std::vector<CatalogueListing> templates = CatalogueRepository(*database.db).listTemplates();
+    if (templates.empty()) qFatal("the shipped database has no sample template");
+    sampleId = templates.front().innerId;
+    sampleTitle = templates.front().title;
+  }
+  std::unique_ptr<TFrmDesign> open(const QString &id) {
+    auto window = prepareDesigner(*database.db, dataDir.path(), id, sampleTitle);
+    if (window) window->show();
+    return window;
+  }
+
+  TestDatabase database;
+  QTemporaryDir dataDir;
+  RecordingSink sink;
+  QString sampleId, sampleTitle;
+};
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint p, Qt::MouseButtons buttons = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = {}) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, p, widget->mapToGlobal(p), button, buttons, mods);
+  QApplication::sendEvent(widget, &event);
+}
+
+void dragOnPanel(TQELDesignPanel *panel, QPoint from, QPoint to) {
+  sendMouse(panel, QEvent::MouseButtonPress, from);
+  sendMouse(panel, QEvent::MouseMove, to);
+  sendMouse(panel, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// A visible field whose middle the surface finds as that field.
+QelField *pickableField(TFrmDesign &window) {
+  for (QelField *field : window.panel()->fields()) {
+    QWidget *widget = window.panel()->widgetOf(field);
+    if (field->isVisible() && widget && window.panel()->surface().findControl(widget->geometry().center()) == widget)
+      return field;
+  }
+  return nullptr;
+}
+
+QStringList keysOf(const QString &settingsText) {
+  QStringList keys;
+  for (const XmlElement &element : parseXml(settingsText).root.children) keys << element.name;
+  return keys;
+}
+
+// Three changes a user makes: a drag of a field, a new label from the toolbox, a new paper width.
+void makeChanges(TFrmDesign &window) {
+  QelField *field = pickableField(window);
+  QVERIFY(field);
+  const QPoint middle = window.panel()->widgetOf(field)->geometry().center();
+  dragOnPanel(window.panel(), middle, middle + QPoint(9, 13));
+  window.toolbox()->button(QStringLiteral("TQELLabel"))->click();
+  window.toolbox()->button(QStringLiteral("TQELLabel"))->click();  // twice: still one field
+  dragOnPanel(window.panel(), QPoint(12, 12), QPoint(12, 12));
+  window.settingsEdit(0)->setText(QStringLiteral("215"));
+  emit window.settingsEdit(0)->editingFinished();
+}
+
+}  // namespace
+
+class TestDesignWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void savedTextsReopenUnchanged();
+  void undoReturnsToTheOpenedTextsByteForByte();
+  void openingFailures_data();
+  void openingFailures();
+  void failedSaveKeepsWindowAndChanges();
+  void backgroundPictures_data();
+  void backgroundPictures();
+  void toolboxGrid_data();
+  void toolboxGrid();
+  void formatBarActsOnCurrentField();
+  void rememberedNegativeGeometryAppliesAsZero();
+  void deleteButtonDropsFieldAndItsBindingKeys();
+};
+
+void TestDesignWindow::savedTextsReopenUnchanged() {
+  Fixture f;
+  QString savedDocument, savedSettings;
+  QRect movedBounds;
+  QString movedId;
+  {
+    auto window = f.open(f.sampleId);
+    QVERIFY(window);
+    QVERIFY(!window->isModified());
+    QelField *field = pickableField(*window);
+    movedBounds = field->geometry();
+    movedId = field->GetID();
+    const int fieldsBefore = int(window->panel()->fields().size());
+    makeChanges(*window);
+    QCOMPARE(window->panel()->fields().size(), fieldsBefore + 1);
+    QVERIFY(window->isModified());
+    window->findChild<QPushButton *>(QStringLiteral("SaveBtn"))->click();
+    QVERIFY(!window->isModified());
+    savedDocument = window->savedDocumentText();
+    savedSettings = window->savedSettingsText();
+    QCOMPARE(readTemplateDocument(*f.database.db, f.sampleId).value_or(QString()), savedDocument);
+    QCOMPARE(readTemplateCustomData(*f.database.db, f.sampleId).value_or(QString()), savedSettings);
+    window->close();
+  }
+  QVERIFY(!isDesignMode());
+  QVERIFY(designRegistry().fields().isEmpty());
+  QStringList keys = keysOf(savedSettings).mid(0, 13);
+  QCOMPARE(keys, (QStringList{"REALWIDTH", "REALHEIGHT", "PRINTLEFT", "PRINTTOP", "REALTYPE", "BOUSERPRINTSETTING",
+                              "PRINTXCOUNT", "PRINTXWIDTH", "PRINTYCOUNT", "PRINTYWIDTH", "EXPRSTR", "BOEXPRSTR",
+                              "EXPRVER"}));
+
+  auto again = f.open(f.sampleId);
+  QVERIFY(again);
+  QCOMPARE(again->documentText(), savedDocument);
+  QCOMPARE(again->settingsText(), savedSettings);
+  QCOMPARE(again->settingsEdit(0)->text(), QStringLiteral("215"));
+  QCOMPARE(designRegistry().findById(movedId)->geometry(), movedBounds.translated(8, 12));
+  QVERIFY(!again->isModified());
+  QVERIFY(f.sink.messages.isEmpty());
+}
+
+void TestDesignWindow::undoReturnsToTheOpenedTextsByteForByte() {
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  const QString startDocument = window->documentText(), startSettings = window->settingsText();
+  makeChanges(*window);
+  const QString endDocument = window->documentText(), endSettings = window->settingsText();
+  QVERIFY(endDocument != startDocument);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(window->documentText(), startDocument);
+  QCOMPARE(window->settingsText(), startSettings);
+  QVERIFY(!window->isModified());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);  // nothing older: unchanged
+  QCOMPARE(window->documentText(), startDocument);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(window->documentText(), endDocument);
+  QCOMPARE(window->settingsText(), endSettings);
+  QCOMPARE(window->settingsEdit(0)->text(), QStringLiteral("215"));
+}
+
+void TestDesignWindow::openingFailures_data() {
+  QTest::addColumn<QString>("documentText");
+  QTest::addColumn<bool>("withSettings");
+  QTest::addColumn<bool>("opens");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no template row") << QString() << true << false << QStringLiteral("错误|读取模版数据失败!");
+  QTest::newRow("document does not parse") << QStringLiteral("<Root><EditPanels TYPE=\"CLASS\">") << true << false
+                                           << QStringLiteral("错误|打开设计模版失败!\r");
+  QTest::newRow("no settings row") << QStringLiteral("sample") << false << true
+                                   << QStringLiteral("错误|读取设计模版数据不完整!");
+  QTest::newRow("first element not a class") << QStringLiteral("<Root><A TYPE=\"CHAR\" VALUE=\"1\"/></Root>") << true
+                                              << true << QString();
+}
+
+void TestDesignWindow::openingFailures() {
+  QFETCH(QString, documentText);
+  QFETCH(bool, withSettings);
+  QFETCH(bool, opens);
+  QFETCH(QString, message);
+  Fixture f;
+  CatalogueRepository catalogue(*f.database.db);
+  QString id = QStringLiteral("00000000000000000000000000000001");
+  if (!documentText.isEmpty()) {
+    QString text = documentText;
+    if (text == QLatin1String("sample")) text = readTemplateDocument(*f.database.db, f.sampleId).value_or(QString());
+    catalogue.createTemplate(id, QString::fromLatin1(kRootParent), QStringLiteral("试验"), QStringLiteral("SY"),
+                             documentToStorageText(text), documentToStorageText(QStringLiteral("<Root/>")));
+    if (!withSettings) {
+      f.database.db->execute(QStringLiteral("delete from PP_CustomData where InnerID = :id"), {{"id", id}});
+      f.database.db->commit();
+    }
+  }
+  auto window = f.open(id);
+  QCOMPARE(bool(window), opens);
+  if (message.isEmpty()) {
+    QVERIFY(f.sink.messages.isEmpty());
+    QVERIFY(!window->document());
+  } else {
+    QCOMPARE(f.sink.messages.size(), 1);
+    QVERIFY2(f.sink.messages.first().startsWith(message), qPrintable(f.sink.messages.first()));
+    QVERIFY(f.sink.messages.first().size() >= message.size());
+  }
+  if (!opens && !documentText.isEmpty())  // the parser's own words follow the message
+    QVERIFY(f.sink.messages.first().size() > message.size());
+}
+
+void TestDesignWindow::failedSaveKeepsWindowAndChanges() {
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  bool storesWork = false;
+  QStringList stored;
+  const auto store = [&](const QString &text, const QString &) {
+    if (storesWork) stored << text;
+    return storesWork;
+  };
+  window->setSaveHandlers(store, store);
+  makeChanges(*window);
+  const QString changed = window->documentText();
+  f.sink.answer = true;  // "是否保存修改?" → 是
+  window->close();
+  QVERIFY(window->isVisible());
+  QCOMPARE(f.sink.messages, QStringList{"提示|是否保存修改?"});
+  QCOMPARE(window->documentText(), changed);
+  QVERIFY(window->isModified());
+  storesWork = true;
+  window->close();
+  QVERIFY(!window->isVisible());
+  QCOMPARE(stored.size(), 2);
+  QCOMPARE(stored.first(), changed);
+}
+
+void TestDesignWindow::backgroundPictures_data() {
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("format");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("bmp") << QStringLiteral("scan.bmp") << QByteArray("BMP") << QString();
+  QTest::newRow("jpg kept as it is") << QStringLiteral("scan.JPG") << QByteArray("JPG") << QString();
+  QTest::newRow("png refused") << QStringLiteral("scan.png") << QByteArray("PNG")
+                               << QStringLiteral("错误|不支持选择的文件类型\r\n请选择.JPG | .BMP 类型");
+  QTest::newRow("unreadable jpg") << QStringLiteral("broken.jpg") << QByteArray() << QStringLiteral("错误|无法读取图片文件");
+}
+
+void TestDesignWindow::backgroundPictures() {
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, format);
+  QFETCH(QString, message);
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  const QString path = f.dataDir.filePath(fileName);
+  QImage picture(321, 123, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  if (format.isEmpty()) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8 not a picture");
+  } else {
+    QVERIFY(picture.save(path, format.constData()));
+  }
+  const QSize sizeBefore = window->panel()->size();
+  const QString before = window->documentText();
+  window->setPictureChooser([path](QWidget *) { return path; });
+  window->findChild<QPushButton *>(QStringLiteral("BackgroundBtn"))->click();
+  if (message.isEmpty()) {
+    QVERIFY(f.sink.messages.isEmpty());
+    QCOMPARE(window->panel()->size(), QSize(321, 123));
+    QCOMPARE(window->document()->picture().size(), QSize(321, 123));
+    if (format == "JPG") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(window->document()->pictureJpeg(), file.readAll());
+    }
+  } else {
+    QCOMPARE(f.sink.messages.size(), 1);
+    QVERIFY2(f.sink.messages.first().startsWith(message), qPrintable(f.sink.messages.first()));
+    QCOMPARE(window->panel()->size(), sizeBefore);
+    QCOMPARE(window->documentText(), before);
+  }
+}
+
+void TestDesignWindow::toolboxGrid_data() {
+  QTest::addColumn<int>("panelWidth");
+  QTest::addColumn<int>("columns");
+  QTest::addColumn<QPoint>("last");
+  QTest::addColumn<int>("height");
+  // Buttons of 80 × 25: a column is 90 pixels wide.
+  QTest::newRow("three columns") << 300 << 3 << QPoint(95, 125) << 30 * 5 + 7;
+  QTest::newRow("two columns leave an empty row") << 200 << 2 << QPoint(95, 185) << 30 * 8 + 7;
+  QTest::newRow("narrower than a button: one column") << 50 << 1 << QPoint(5, 395) << 30 * 15 + 7;
+}
+
+void TestDesignWindow::toolboxGrid() {
+  QFETCH(int, panelWidth);
+  QFETCH(int, columns);
+  QFETCH(QPoint, last);
+  QFETCH(int, height);
+  const ToolboxLayout layout = toolboxLayout(panelWidth, QSize(80, 25), 14);
+  QCOMPARE(layout.columns, columns);
+  QCOMPARE(layout.positions.first(), QPoint(5, 5));
+  QCOMPARE(layout.positions.last(), last);
+  QCOMPARE(layout.height, height);
+}
+
+void TestDesignWindow::formatBarActsOnCurrentField() {
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  window->toolbox()->button(QStringLiteral("TQELLabel"))->click();
+  dragOnPanel(window->panel(), QPoint(8, 8), QPoint(8, 8));
+  auto *label = qobject_cast<TQELLabel *>(window->currentField());
+  QVERIFY(label);
+  DesignFormatBar *bar = window->formatBar();
+  bar->boldButton()->click();
+  QVERIFY(label->font().bold);
+  bar->sizeList()->setEditText(QStringLiteral("15"));  // not in the list: not applied
+  QCOMPARE(label->font().size, 9);
+  bar->sizeList()->setEditText(QStringLiteral("16"));
+  QCOMPARE(label->font().size, 16);
+  bar->alignButton(3)->click();
+  QCOMPARE(label->textStyle(), 3);
+  QVERIFY(!bar->rotationButton(3)->isVisible());
+  bar->rotationButton(1)->click();
+  QCOMPARE(label->fontExtStyle(), 900);
+  bar->setColourPicker([](const QColor &, QWidget *) { return std::optional<QColor>(QColor(0xFF, 0, 0xFF)); });
+  bar->colourButton()->click();
+  QCOMPARE(label->font().color, 0xFF00FF);
+  // The selection shows what the field holds.
+  window->panel()->surface().clearSelection();
+  window->selectField(label);
+  QVERIFY(bar->boldButton()->isChecked());
+  QCOMPARE(bar->sizeList()->currentText(), QStringLiteral("16"));
+  QVERIFY(bar->rotationButton(1)->isChecked());
+  QVERIFY(bar->alignButton(3)->isChecked());
+  QVERIFY(f.sink.messages.isEmpty());
+}
+
+void TestDesignWindow::rememberedNegativeGeometryAppliesAsZero() {
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  QelField *field = pickableField(*window);
+  const QRect original = field->geometry();
+  field->setGeometry(QRect(-5, -7, 40, 20));
+  window->selectField(field);
+  window->findChild<QPushButton *>(QStringLiteral("SaveSizeBtn"))->click();
+  QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("SetLeftBtn"))->toolTip(),
+           QStringLiteral("根据保存的组件信息，快速设置选择组件的水平位置为:-5"));
+  field->setGeometry(original);
+  window->findChild<QPushButton *>(QStringLiteral("SetLeftBtn"))->click();
+  window->findChild<QPushButton *>(QStringLiteral("SetTopBtn"))->click();
+  window->findChild<QPushButton *>(QStringLiteral("SetSizeBtn"))->click();
+  QCOMPARE(field->geometry(), QRect(0, 0, 40, 20));
+}
+
+void TestDesignWindow::deleteButtonDropsFieldAndItsBindingKeys() {
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  window->toolbox()->button(QStringLiteral("TQELEdit"))->click();
+  dragOnPanel(window->panel(), QPoint(8, 8), QPoint(8, 8));
+  QelField *edit = window->currentField();
+  QVERIFY(edit);
+  const QString id = edit->GetID();
+  QVERIFY(window->documentText().contains(id));
+  QVERIFY(window->settingsText().contains(QStringLiteral("QELDATABIND_") + id.toUpper()));
+  const int listed = window->controlList()->count();
+  window->findChild<QPushButton *>(QStringLiteral("DeleteBtn"))->click();
+  QVERIFY(!window->currentField());
+  QCOMPARE(window->controlList()->count(), listed - 1);
+  QVERIFY(!window->documentText().contains(id));
+  QVERIFY(!window->settingsText().contains(id.toUpper()));
+}
+
+QTEST_MAIN(TestDesignWindow)
+#include "tst_design_window.moc"
