@@ -2,6 +2,8 @@
 // then drags 10 selected fields across the surface, and prints the median and fastest times.
 // Goals: opening under 150 ms, a mouse move of the drag under 4 ms (painting included).
 // With --grab FILE it saves the window with a selection and a drag under way as a picture.
+// With --data-dir DIR --template ID --grab FILE it opens a template of a data folder the way the program does,
+// selects its first field and saves the window as a picture.
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +16,12 @@
 #include <vector>
 
 #include "../../src/widgets/tests/fillin_testdoc.h"
+#include "controls/field_kinds.h"
+#include "designer/design_open.h"
 #include "designer/design_panel.h"
 #include "designer/design_window.h"
+#include "storage/database.h"
+#include "storage/datafolder.h"
 
 namespace {
 
@@ -42,9 +48,31 @@ void mouse(QWidget *widget, QEvent::Type type, QPoint p, Qt::MouseButtons button
 
 }  // namespace
 
+// Opens a stored template as the program does, shows its first field selected and saves the window.
+int grabStoredTemplate(const QString &dataDir, const QString &innerId, const QString &file) {
+  op::registerFieldKinds();
+  auto db = op::OpenDatabase(op::DataFolder(dataDir).databasePath());
+  QElapsedTimer timer;
+  timer.start();
+  std::unique_ptr<op::TFrmDesign> window = op::prepareDesigner(*db, dataDir, innerId, QStringLiteral("样本"));
+  if (!window) return 1;
+  window->resize(1400, 900);
+  window->show();
+  QApplication::processEvents();
+  std::printf("stored template opened in the designer: %.2f ms\n", timer.nsecsElapsed() / 1e6);
+  const QList<op::QelField *> fields = window->panel()->fields();
+  if (!fields.isEmpty()) window->selectField(fields.first());
+  QApplication::processEvents();
+  window->grab().save(file);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 7 && args[1] == QLatin1String("--data-dir") && args[3] == QLatin1String("--template"))
+    return grabStoredTemplate(args[2], args[4], args[6]);
   QTemporaryDir dataDir;
   {
     QFile skeleton(dataDir.filePath(QStringLiteral("qel.xml")));

@@ -21,6 +21,8 @@
 #include "designer/design_geometry.h"
 #include "designer/design_panel.h"
 #include "designer/design_toolbox.h"
+#include "designer/property_grid.h"
+#include "designer/settings_pages.h"
 #include "document/class_registry.h"
 #include "document/control_registry.h"
 #include "document/document_error.h"
@@ -81,6 +83,9 @@ TFrmDesign::TFrmDesign(const QString &dataDir, QWidget *parent)
   auto *splitter = new QSplitter(this);
   splitter->addWidget(scroll_);
   splitter->addWidget(createSide());
+  settingsPanel_ = new SettingsPanel(this);
+  connect(settingsPanel_, &SettingsPanel::changed, this, &TFrmDesign::onFieldEdited);
+  splitter->addWidget(settingsPanel_);
   splitter->setStretchFactor(0, 1);
   splitter->setChildrenCollapsible(false);
 
@@ -135,6 +140,8 @@ void TFrmDesign::attachPanel() {
   connect(&surface, &DesignSurface::deleting, this, [this] {
     currentField_ = nullptr;
     formatBar_->showField(nullptr);
+    inspector_->clear();
+    settingsPanel_->showFor(nullptr);
   });
 }
 
@@ -266,6 +273,7 @@ void TFrmDesign::reject() {
   if (isModified() && askYesNo(QStringLiteral("是否保存修改?")) && !save()) return;
   currentField_ = nullptr;
   formatBar_->showField(nullptr);
+  inspector_->clear();
   QDialog::reject();
 }
 
@@ -305,6 +313,8 @@ void TFrmDesign::restore(const DesignSnapshot &snapshot) {
 void TFrmDesign::onSelectionChanged() {
   currentField_ = nullptr;
   formatBar_->showField(nullptr);
+  inspector_->clear();
+  settingsPanel_->showFor(nullptr);
   if (deleteButton_) deleteButton_->setEnabled(false);
   statusField_->clear();
   QelField *field = TQELDesignPanel::fieldOf(panel_->surface().firstSelected());
@@ -313,6 +323,8 @@ void TFrmDesign::onSelectionChanged() {
   currentField_ = field;
   if (deleteButton_) deleteButton_->setEnabled(true);
   formatBar_->showField(field);
+  inspector_->setField(field);
+  settingsPanel_->showFor(field);
   IQELDesign *design = element->GetDesign();
   const QString name = design ? design->GetHelpText() : field->name();
   statusField_->setText(name + QStringLiteral("[按Del键删除]"));
@@ -323,6 +335,18 @@ void TFrmDesign::onSelectionChanged() {
 void TFrmDesign::selectField(QelField *field) {
   panel_->surface().select(panel_->widgetOf(field));
   onSelectionChanged();
+}
+
+void TFrmDesign::onFieldEdited() {
+  formatBar_->showField(currentField_);  // the grid or a page may have changed what the bar shows
+  refreshControlList();
+  if (QelField *field = currentField_) {
+    auto *element = dynamic_cast<IQELElment *>(field);
+    IQELDesign *design = element ? element->GetDesign() : nullptr;
+    const QSignalBlocker quiet(controlList_);
+    if (design) controlList_->setCurrentIndex(controlList_->findText(design->GetHelpText()));
+  }
+  recordChange();
 }
 
 void TFrmDesign::onSurfaceChanged() {

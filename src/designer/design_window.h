@@ -19,13 +19,14 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QStatusBar;
-class QVBoxLayout;
 
 namespace op {
 
 class Database;
 class DesignFormatBar;
 class DesignToolbox;
+class PropertyGrid;
+class SettingsPanel;
 class QelField;
 class TEditPanels;
 class TQELDesignPanel;
@@ -88,7 +89,8 @@ class TFrmDesign : public QDialog {
   QLineEdit *settingsEdit(int index) const { return xEdits_[qBound(0, index, 3)]; }  // XEdit1 … XEdit4
   QRadioButton *pixelsButton() const { return pixels_; }
   QRadioButton *millimetresButton() const { return millimetres_; }
-  QVBoxLayout *inspectorLayout() const { return inspectorLayout_; }
+  PropertyGrid *inspector() const { return inspector_; }
+  SettingsPanel *settingsPanel() const { return settingsPanel_; }
   QStatusBar *statusBar() const { return status_; }
   QString pendingClass() const { return pendingClass_; }
 
@@ -111,6 +113,7 @@ class TFrmDesign : public QDialog {
   void showSettings(const DesignTemplateSettings &settings);
   void onSelectionChanged();
   void onSurfaceChanged();
+  void onFieldEdited();
   void refreshControlList();
   void controlPicked(int index);
   void deleteCurrentField();
@@ -134,8 +137,8 @@ class TFrmDesign : public QDialog {
   QRadioButton *pixels_, *millimetres_;
   QPushButton *deleteButton_ = nullptr;
   QList<QPushButton *> geometryButtons_;
-  QVBoxLayout *inspectorLayout_ = nullptr;
-  QLabel *inspectorPlaceholder_ = nullptr;
+  PropertyGrid *inspector_ = nullptr;
+  SettingsPanel *settingsPanel_ = nullptr;
   QStatusBar *status_;
   QLabel *statusField_;
 

@@ -23,6 +23,7 @@
 #include "designer/design_panel.h"
 #include "designer/design_toolbox.h"
 #include "designer/design_window.h"
+#include "designer/property_grid.h"
 #include "dictionary/ui/dict_dialog.h"
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
@@ -93,13 +94,11 @@ QWidget *TFrmDesign::createSide() {
   column->addWidget(createGeometryGroup());
   column->addWidget(createPaperGroup());
 
-  auto *inspector = new QGroupBox(QStringLiteral("属性"), side);
-  inspector->setObjectName(QStringLiteral("inspectorHost"));
-  inspectorLayout_ = new QVBoxLayout(inspector);
-  inspectorPlaceholder_ = new QLabel(QStringLiteral("选择组件后在此设置其属性"), inspector);
-  inspectorPlaceholder_->setEnabled(false);
-  inspectorLayout_->addWidget(inspectorPlaceholder_);
-  column->addWidget(inspector, 1);
+  inspector_ = new PropertyGrid(side);
+  inspector_->setObjectName(QStringLiteral("Inspector1"));
+  inspector_->setMinimumHeight(260);
+  connect(inspector_, &PropertyGrid::changed, this, &TFrmDesign::onFieldEdited);
+  column->addWidget(inspector_, 1);
 
   auto *scroll = new QScrollArea;
   scroll->setWidget(side);

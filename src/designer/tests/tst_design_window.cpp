@@ -17,6 +17,7 @@
 #include "designer/design_panel.h"
 #include "designer/design_toolbox.h"
 #include "designer/design_window.h"
+#include "designer/property_grid.h"
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
@@ -341,6 +342,7 @@ void TestDesignWindow::formatBarActsOnCurrentField() {
   dragOnPanel(window->panel(), QPoint(8, 8), QPoint(8, 8));
   auto *label = qobject_cast<TQELLabel *>(window->currentField());
   QVERIFY(label);
+  QCOMPARE(window->inspector()->field(), label);
   DesignFormatBar *bar = window->formatBar();
   bar->boldButton()->click();
   QVERIFY(label->font().bold);
@@ -398,6 +400,7 @@ void TestDesignWindow::deleteButtonDropsFieldAndItsBindingKeys() {
   const int listed = window->controlList()->count();
   window->findChild<QPushButton *>(QStringLiteral("DeleteBtn"))->click();
   QVERIFY(!window->currentField());
+  QVERIFY(!window->inspector()->field());
   QCOMPARE(window->controlList()->count(), listed - 1);
   QVERIFY(!window->documentText().contains(id));
   QVERIFY(!window->settingsText().contains(id.toUpper()));
