@@ -36,9 +36,13 @@
 namespace op::cli {
 namespace {
 
+// A template with values beyond their limits is refused: printing it would not give what its designer saw.
 std::unique_ptr<TEditPanels> readOrThrow(const QString &text, const QString &what) {
-  auto document = readDocument(text);
+  DocumentSink sink;
+  auto document = readDocument(text, sink);
   if (!document) throw std::runtime_error(("模板数据为空: " + what).toStdString());
+  if (!sink.warnings().isEmpty())
+    throw std::runtime_error(("模板 " + what + " 无法使用:\n" + sink.warnings().join('\n')).toStdString());
   return document;
 }
 

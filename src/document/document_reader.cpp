@@ -7,6 +7,7 @@
 #include "document/document_markers.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
+#include "document/property_limits.h"
 #include "document/xml_tree.h"
 
 namespace op {
@@ -18,6 +19,10 @@ QelField *DocumentSink::createField(const QString &className, TEditPanels &docum
 }
 
 void DocumentSink::fieldCreated(QelField &) {}
+
+void DocumentSink::warning(const QString &message) {
+  warnings_ << message;
+}
 
 namespace {
 
@@ -34,12 +39,40 @@ bool isKnownMarker(const QString &type) {
          type == QLatin1String("FLOAT");
 }
 
-void applyProperty(const XmlElement &element, Persistent &object, bool documentObject) {
+// The field a message speaks of: its stored component name, else its class.
+QString fieldLabel(const XmlElement &fieldElement) {
+  QString name;
+  for (const XmlElement &child : fieldElement.children)
+    if (child.name.compare(QLatin1String("ControlName"), Qt::CaseInsensitive) == 0)
+      name = child.attribute(markers::value());
+  return name.trimmed().isEmpty() ? fieldElement.name
+                                  : QStringLiteral("%1 (%2)").arg(name.trimmed(), fieldElement.name);
+}
+
+// False, with a warning, for an integer beyond the limit of its property.
+bool withinLimit(const PropertyDescriptor &descriptor, const QString &value, const XmlElement &field,
+                 DocumentSink *sink) {
+  if (!sink || descriptor.kind != PropertyKind::Num) return true;
+  const std::optional<PropertyLimit> limit = fieldPropertyLimit(descriptor.name);
+  if (!limit) return true;
+  bool ok = false;
+  const qint64 number = value.trimmed().toLongLong(&ok);
+  if (!ok || (number >= limit->minimum && number <= limit->maximum)) return true;
+  sink->warning(QStringLiteral("模板中字段 %1 的 %2 为 %3, 超出范围 %4 到 %5, 未采用")
+                    .arg(fieldLabel(field), descriptor.name, value.trimmed())
+                    .arg(limit->minimum)
+                    .arg(limit->maximum));
+  return false;
+}
+
+void applyProperty(const XmlElement &element, Persistent &object, bool documentObject, const XmlElement *field,
+                   DocumentSink *sink) {
   const QString type = element.attribute(markers::type());
   if (type == markers::classMarker()) return;
   if (!documentObject && element.name.compare(markers::controlId(), Qt::CaseInsensitive) == 0) return;
   const PropertyDescriptor *descriptor = findProperty(object.publishedProperties(), element.name);
   if (!descriptor || !descriptor->persisted() || !isKnownMarker(type)) return;
+  if (field && !withinLimit(*descriptor, element.attribute(markers::value()), *field, sink)) return;
   try {
     setPropertyText(*descriptor, object, element.attribute(markers::value()));
   } catch (...) {
@@ -82,7 +115,7 @@ void applyIdentity(const XmlElement &fieldElement, Persistent &object) {
 }
 
 void applyProperties(const XmlElement &element, Persistent &object, bool documentObject) {
-  for (const XmlElement &child : element.children) applyProperty(child, object, documentObject);
+  for (const XmlElement &child : element.children) applyProperty(child, object, documentObject, nullptr, nullptr);
 }
 
 std::unique_ptr<TEditPanels> readDocument(const QString &text, DocumentSink &sink) {
@@ -106,7 +139,8 @@ std::unique_ptr<TEditPanels> readDocument(const QString &text, DocumentSink &sin
     const QString identity = readFieldIdentity(child).trimmed();
     if (identity.isEmpty()) continue;  // a field without identity keeps its defaults
     Persistent *persistent = persistentOf(registry.findById(identity));
-    if (persistent) applyProperties(child, *persistent, false);
+    if (!persistent) continue;
+    for (const XmlElement &property : child.children) applyProperty(property, *persistent, false, &child, &sink);
   }
   return document;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,9 +23,17 @@ class DocumentSink {
   virtual QelField *createField(const QString &className, TEditPanels &document);
   // The field has its fresh component name, cleared text and stored identity.
   virtual void fieldCreated(QelField &field);
+  // A stored value was refused because it lies outside the range the program allows; the property keeps
+  // its default. The default collects the messages.
+  virtual void warning(const QString &message);
+  const QStringList &warnings() const { return warnings_; }
+
+ private:
+  QStringList warnings_;
 };
 
-// Reads a template document. Returns nullptr for an empty text, a root without children, or a first child
+// Reads a template document. Field properties beyond their limits (fieldPropertyLimit) are refused with a
+// warning to the sink. Returns nullptr for an empty text, a root without children, or a first child
 // that is not a CLASS element. Throws DocumentError with the parser's message when the text is not
 // well-formed. Fields are built in two passes: identities first, then every property by identity look-up
 // in the current live registry, so that links between fields always find their target.

@@ -302,8 +302,13 @@ void FillInPanel::buildDocument(const QString &documentText) {
   const bool wasDesignMode = isDesignMode();
   setDesignMode(false);
   const auto restoreMode = qScopeGuard([wasDesignMode] { setDesignMode(wasDesignMode); });
-  std::unique_ptr<TEditPanels> document = readDocument(documentText);
+  DocumentSink sink;
+  std::unique_ptr<TEditPanels> document = readDocument(documentText, sink);
   if (!document) return;
+  if (!sink.warnings().isEmpty())
+    messageSink().show(
+        MessageIcon::Warning, QStringLiteral("打开模版"),
+        QStringLiteral("以下数值超出范围, 已使用默认值:\r\n") + sink.warnings().join(QStringLiteral("\r\n")));
   if (document->pictureJpeg().isEmpty() ? storesPicture(documentText) : document->picture().isNull())
     throw DocumentError(QStringLiteral("底图无法解码"));
   document_ = std::move(document);

@@ -370,6 +370,37 @@ class TestCli : public QObject {
     QVERIFY2(ink >= 393 && ink < 420, qPrintable(QString::number(ink)));
   }
 
+  // A document file whose field stores a value beyond its limit is refused, naming the field, the property and
+  // the value; nothing is written.
+  void valuesBeyondLimitsRefuseTheRun_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("font size") << "FontSize"
+                               << "100000";
+    QTest::newRow("left") << "Left"
+                          << "2147483647";
+    QTest::newRow("rotation") << "FontExtStyle"
+                              << "-900";
+  }
+  void valuesBeyondLimitsRefuseTheRun() {
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFile file(writeKindsDocument(path("kinds.xml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QRegularExpression stored(QStringLiteral("(<TQELEdit TYPE=\"CLASS\">.*?<%1 VALUE=\")[^\"]*").arg(property),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY(text.contains(stored));
+    text.replace(stored, QStringLiteral("\\1") + value);
+    writeFile(path("bad.xml"), text.toUtf8());
+    const CliResult result = run({"render", "--template", path("bad.xml"), "--out", path("bad.png")});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("Edit1") && result.err.contains(property) && result.err.contains(value),
+             qPrintable(result.err));
+    QVERIFY(!QFile::exists(path("bad.png")));
+  }
+
   // Outputs that would destroy data or that the target cannot write are refused before anything is opened.
   void refusedOutputs_data() {
     QTest::addColumn<QString>("command");

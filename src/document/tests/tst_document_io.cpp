@@ -347,6 +347,65 @@ class TestDocumentIo : public QObject {
     QCOMPARE(propertyText(*built[0]->designObject(), name), expected);
   }
 
+  // Values beyond what the program can place or draw are refused with a message that names the field, the
+  // property and the value; the property keeps its default and the rest of the field is read.
+  void valuesBeyondLimitsAreRefusedWithWarning_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");  // the property's text afterwards
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("font size 1e5") << "FontSize"
+                                   << "100000"
+                                   << "9" << true;
+    QTest::newRow("font size 72") << "FontSize"
+                                  << "72"
+                                  << "72" << false;
+    QTest::newRow("font size 0 kept as 1") << "FontSize"
+                                           << "0"
+                                           << "1" << false;
+    QTest::newRow("left at 32-bit limit") << "Left"
+                                          << "2147483647"
+                                          << "0" << true;
+    QTest::newRow("left negative within") << "Left"
+                                          << "-40"
+                                          << "-40" << false;
+    QTest::newRow("width negative") << "Width"
+                                    << "-1"
+                                    << "120" << true;
+    QTest::newRow("height 20001") << "height"
+                                  << "20001"
+                                  << "30" << true;
+    QTest::newRow("height 20000") << "Height"
+                                  << "20000"
+                                  << "20000" << false;
+    QTest::newRow("not a number: no warning") << "Top"
+                                              << "abc"
+                                              << "0" << false;
+  }
+  void valuesBeyondLimitsAreRefusedWithWarning() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QFETCH(bool, warned);
+    DocumentSink sink;
+    auto document =
+        readDocument(documentText(fieldElement("TTestField", prop("ControlName", "Amount", "CHAR") +
+                                                                 prop("ControlId", getId(), "CHAR") +
+                                                                 prop(name, value, "NUM") + prop("Count", "3", "NUM"))),
+                     sink);
+    const auto built = testFields(*document);
+    QCOMPARE(built.size(), 1);
+    QCOMPARE(propertyText(*built[0]->designObject(), name), expected);
+    QCOMPARE(built[0]->count, 3);
+    QCOMPARE(sink.warnings().size(), warned ? 1 : 0);
+    if (warned) {
+      const QString &message = sink.warnings().first();
+      QVERIFY2(message.contains(QStringLiteral("Amount (TTestField)")) && message.contains(value) &&
+                   message.contains(name, Qt::CaseInsensitive),
+               qPrintable(message));
+    }
+  }
+
   // Links name their source by identity; the source may come later in the document.
   void linkResolvesWhateverTheOrder() {
     const QString follower = getId(), source = getId();
