@@ -17,6 +17,7 @@
 
 #include "../../src/widgets/tests/fillin_testdoc.h"
 #include "controls/field_kinds.h"
+#include "testsupport/document_skeleton.h"
 #include "designer/design_open.h"
 #include "designer/design_panel.h"
 #include "designer/design_window.h"
@@ -77,7 +78,7 @@ int main(int argc, char **argv) {
   {
     QFile skeleton(dataDir.filePath(QStringLiteral("qel.xml")));
     skeleton.open(QIODevice::WriteOnly);
-    skeleton.write(fillintest::kSkeleton.toUtf8());
+    skeleton.write(op::testsupport::kDocumentSkeleton.toUtf8());
   }
   const QString document = makeTemplate();
   const QString custom = fillintest::customData({{"REALWIDTH", "220"}, {"REALHEIGHT", "147"}});

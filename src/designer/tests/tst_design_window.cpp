@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../storage/tests/testdatabase.h"
 #include "controls/field_kinds.h"
 #include "controls/label.h"
 #include "core/base64.h"
@@ -23,24 +22,14 @@
 #include "document/field.h"
 #include "document/xml_tree.h"
 #include "storage/catalogue_repository.h"
+#include "testsupport/recording_sink.h"
+#include "testsupport/test_database.h"
 #include "widgets/fillin_store.h"
 
 using namespace op;
 
 namespace {
 
-class RecordingSink : public MessageSink {
- public:
-  RecordingSink() { setMessageSink(this); }
-  ~RecordingSink() override { setMessageSink(nullptr); }
-  void show(MessageIcon, const QString &title, const QString &text) override { messages << title + "|" + text; }
-  bool ask(const QString &title, const QString &text) override {
-    messages << title + "|" + text;
-    return answer;
-  }
-  QStringList messages;
-  bool answer = false;
-};
 
 // A copy of the shipped database (with its sample templates) and a data folder holding the skeleton.
 struct Fixture {
@@ -164,7 +153,7 @@ void TestDesignWindow::savedTextsReopenUnchanged() {
   QCOMPARE(again->settingsEdit(0)->text(), QStringLiteral("215"));
   QCOMPARE(designRegistry().findById(movedId)->geometry(), movedBounds.translated(8, 12));
   QVERIFY(!again->isModified());
-  QVERIFY(f.sink.messages.isEmpty());
+  QVERIFY(f.sink.lines().isEmpty());
 }
 
 void TestDesignWindow::undoReturnsToTheOpenedTextsByteForByte() {
@@ -225,15 +214,15 @@ void TestDesignWindow::openingFailures() {
   auto window = f.open(id);
   QCOMPARE(bool(window), opens);
   if (message.isEmpty()) {
-    QVERIFY(f.sink.messages.isEmpty());
+    QVERIFY(f.sink.lines().isEmpty());
     QVERIFY(!window->document());
   } else {
-    QCOMPARE(f.sink.messages.size(), 1);
-    QVERIFY2(f.sink.messages.first().startsWith(message), qPrintable(f.sink.messages.first()));
-    QVERIFY(f.sink.messages.first().size() >= message.size());
+    QCOMPARE(f.sink.lines().size(), 1);
+    QVERIFY2(f.sink.lines().first().startsWith(message), qPrintable(f.sink.lines().first()));
+    QVERIFY(f.sink.lines().first().size() >= message.size());
   }
   if (!opens && !documentText.isEmpty())  // the parser's own words follow the message
-    QVERIFY(f.sink.messages.first().size() > message.size());
+    QVERIFY(f.sink.lines().first().size() > message.size());
 }
 
 void TestDesignWindow::failedSaveKeepsWindowAndChanges() {
@@ -252,7 +241,7 @@ void TestDesignWindow::failedSaveKeepsWindowAndChanges() {
   f.sink.answer = true;  // "是否保存修改?" → 是
   window->close();
   QVERIFY(window->isVisible());
-  QCOMPARE(f.sink.messages, QStringList{"提示|是否保存修改?"});
+  QCOMPARE(f.sink.lines(), QStringList{"提示|是否保存修改?"});
   QCOMPARE(window->documentText(), changed);
   QVERIFY(window->isModified());
   storesWork = true;
@@ -295,7 +284,7 @@ void TestDesignWindow::backgroundPictures() {
   window->setPictureChooser([path](QWidget *) { return path; });
   window->findChild<QPushButton *>(QStringLiteral("BackgroundBtn"))->click();
   if (message.isEmpty()) {
-    QVERIFY(f.sink.messages.isEmpty());
+    QVERIFY(f.sink.lines().isEmpty());
     QCOMPARE(window->panel()->size(), QSize(321, 123));
     QCOMPARE(window->document()->picture().size(), QSize(321, 123));
     if (format == "JPG") {
@@ -304,8 +293,8 @@ void TestDesignWindow::backgroundPictures() {
       QCOMPARE(window->document()->pictureJpeg(), file.readAll());
     }
   } else {
-    QCOMPARE(f.sink.messages.size(), 1);
-    QVERIFY2(f.sink.messages.first().startsWith(message), qPrintable(f.sink.messages.first()));
+    QCOMPARE(f.sink.lines().size(), 1);
+    QVERIFY2(f.sink.lines().first().startsWith(message), qPrintable(f.sink.lines().first()));
     QCOMPARE(window->panel()->size(), sizeBefore);
     QCOMPARE(window->documentText(), before);
   }
@@ -365,7 +354,7 @@ void TestDesignWindow::formatBarActsOnCurrentField() {
   QCOMPARE(bar->sizeList()->currentText(), QStringLiteral("16"));
   QVERIFY(bar->rotationButton(1)->isChecked());
   QVERIFY(bar->alignButton(3)->isChecked());
-  QVERIFY(f.sink.messages.isEmpty());
+  QVERIFY(f.sink.lines().isEmpty());
 }
 
 void TestDesignWindow::rememberedNegativeGeometryAppliesAsZero() {
