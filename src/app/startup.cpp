@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "app/termination_signals.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "app/singleinstance.h"
 #include "app/videolist.h"
 #include "app/widgetmessagesink.h"
+#include "core/current_error.h"
 #include "core/globalsettings.h"
 #include "core/messagesink.h"
 #include "storage/database.h"
@@ -75,6 +77,8 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
   try {
     excelType_ = resolveExcelType(dataDir_, options.probe);
   } catch (...) {
+    // The workbook access method stays unknown; reading workbooks asks again. The cause goes to the log.
+    qWarning().noquote() << QStringLiteral("无法确定 Excel 工作簿的读取方式:") << currentErrorText();
   }
   window_->setTutorialVideos(findTutorialVideos(dataDir_));
   window_->applyCaptions();
@@ -94,10 +98,14 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
   return Outcome::Ready;
 }
 
+// An error that escapes an event handler is shown once the event is finished with, never dropped.
 bool OverprintApplication::notify(QObject *receiver, QEvent *event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
+    const QString text = currentErrorText();
+    qWarning().noquote() << text;
+    QTimer::singleShot(0, this, [text] { messageSink().show(MessageIcon::Error, QStringLiteral("错误"), text); });
     return false;
   }
 }

@@ -1,9 +1,11 @@
 #include "controls/barcode_field.h"
 
+#include <QDebug>
 #include <QFont>
 
 #include "barcode/barcode_error.h"
 #include "barcode/barcode_types.h"
+#include "core/current_error.h"
 #include "document/class_registry.h"
 #include "document/control_registry.h"
 #include "document/field_print.h"
@@ -134,7 +136,8 @@ void TPCostomBarCode::setLinkId(const QString &sourceId) {
   try {
     if (!source || !subscribeTo(*this, sourceId)) link_ = nullptr;
   } catch (...) {
-    link_ = nullptr;  // a source that fails to subscribe leaves the barcode unlinked
+    link_ = nullptr;  // a source that fails to subscribe leaves the barcode unlinked, and the log says why
+    qWarning().noquote() << QStringLiteral("条码 %1 未能关联 %2:").arg(name(), sourceId) << currentErrorText();
   }
 }
 

@@ -83,7 +83,8 @@ QelField *ControlRegistry::newest(const QMultiHash<QString, QelField *> &index, 
   QelField *best = nullptr;
   quint64 bestOrder = 0;
   for (auto it = index.constFind(key); it != index.cend() && it.key() == key; ++it) {
-    const quint64 order = entries_.value(it.value()).order;
+    const auto entry = entries_.constFind(it.value());  // no copy of the entry
+    const quint64 order = entry == entries_.cend() ? 0 : entry->order;
     if (!best || order > bestOrder) {
       best = it.value();
       bestOrder = order;

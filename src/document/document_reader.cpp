@@ -26,6 +26,11 @@ void DocumentSink::warning(const QString &message) {
 
 namespace {
 
+// Case-insensitive name comparison; most names differ in length, which is checked first.
+bool sameName(const QString &name, const QString &wanted) {
+  return name.size() == wanted.size() && name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
 bool isClassElement(const XmlElement &element) {
   return element.attribute(markers::type()) == markers::classMarker();
 }
@@ -43,8 +48,7 @@ bool isKnownMarker(const QString &type) {
 QString fieldLabel(const XmlElement &fieldElement) {
   QString name;
   for (const XmlElement &child : fieldElement.children)
-    if (child.name.compare(QLatin1String("ControlName"), Qt::CaseInsensitive) == 0)
-      name = child.attribute(markers::value());
+    if (sameName(child.name, QStringLiteral("ControlName"))) name = child.attribute(markers::value());
   return name.trimmed().isEmpty() ? fieldElement.name
                                   : QStringLiteral("%1 (%2)").arg(name.trimmed(), fieldElement.name);
 }
@@ -69,7 +73,7 @@ void applyProperty(const XmlElement &element, Persistent &object, bool documentO
                    DocumentSink *sink) {
   const QString type = element.attribute(markers::type());
   if (type == markers::classMarker()) return;
-  if (!documentObject && element.name.compare(markers::controlId(), Qt::CaseInsensitive) == 0) return;
+  if (!documentObject && sameName(element.name, markers::controlId())) return;
   const PropertyDescriptor *descriptor = findProperty(object.publishedProperties(), element.name);
   if (!descriptor || !descriptor->persisted() || !isKnownMarker(type)) return;
   if (field && !withinLimit(*descriptor, element.attribute(markers::value()), *field, sink)) return;
@@ -99,7 +103,7 @@ void buildField(const XmlElement &fieldElement, TEditPanels &document, DocumentS
 QString readFieldIdentity(const XmlElement &fieldElement) {
   QString identity;
   for (const XmlElement &child : fieldElement.children)
-    if (child.name.compare(markers::controlId(), Qt::CaseInsensitive) == 0 && !isClassElement(child))
+    if (sameName(child.name, markers::controlId()) && !isClassElement(child))
       identity = child.attribute(markers::value());
   return identity;
 }
@@ -108,7 +112,7 @@ void applyIdentity(const XmlElement &fieldElement, Persistent &object) {
   const PropertyDescriptor *descriptor = findProperty(object.publishedProperties(), markers::controlId());
   if (!descriptor) return;
   for (const XmlElement &child : fieldElement.children) {
-    if (child.name.compare(markers::controlId(), Qt::CaseInsensitive) != 0) continue;
+    if (!sameName(child.name, markers::controlId())) continue;
     if (child.attribute(markers::type()) != QLatin1String("CHAR")) continue;
     setPropertyText(*descriptor, object, child.attribute(markers::value()));
   }

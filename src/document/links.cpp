@@ -1,7 +1,9 @@
 #include "document/links.h"
 
+#include <QDebug>
 #include <QSet>
 
+#include "core/current_error.h"
 #include "document/control_registry.h"
 #include "document/field.h"
 #include "document/interfaces.h"
@@ -56,7 +58,9 @@ void pushToSubscribers(QelField &source, const QStringList &subscriberIds,
     try {
       push(*subscriber);
     } catch (...) {
-      // a follower that fails does not stop the others
+      // a follower that fails does not stop the others; the failure goes to the log
+      qWarning().noquote() << QStringLiteral("字段 %1 未能接收 %2 的内容:").arg(subscriber->name(), source.name())
+                           << currentErrorText();
     }
   }
 }
@@ -73,6 +77,8 @@ void unsubscribeFrom(const QelField &subscriber, const QString &sourceId) {
   try {
     if (IQELEvent *events = eventsOf(registryOf(subscriber).findById(sourceId))) events->DelEvent(subscriber.GetID());
   } catch (...) {
+    qWarning().noquote() << QStringLiteral("字段 %1 未能退出 %2 的关联:").arg(subscriber.name(), sourceId)
+                         << currentErrorText();
   }
 }
 
