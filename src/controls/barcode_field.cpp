@@ -1,11 +1,9 @@
 #include "controls/barcode_field.h"
 
-#include <QDebug>
 #include <QFont>
 
 #include "barcode/barcode_error.h"
 #include "barcode/barcode_types.h"
-#include "core/current_error.h"
 #include "document/class_registry.h"
 #include "document/control_registry.h"
 #include "document/field_print.h"
@@ -30,17 +28,13 @@ bool isProductSerial(const QelField *field) {
 
 }  // namespace
 
-TPCostomBarCode::TPCostomBarCode(QObject *owner) : QelElementField(owner) {
+TPCostomBarCode::TPCostomBarCode(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomBarCode, TPBarCodeDesigned, TPBarCodePrintData>()) {
   setFontName(QStringLiteral("Arial"));
   setFontColor(0);
   setGeometry(QRect(0, 0, 50, 20));
   // Connected first, so every other observer already sees the raised height.
   connect(this, &QelField::geometryChanged, this, &TPCostomBarCode::keepProportion);
-}
-
-// A follower that goes away leaves its source's subscription list.
-TPCostomBarCode::~TPCostomBarCode() {
-  unsubscribeFrom(*this, sourceId_);
 }
 
 int TPCostomBarCode::minimumHeight(int width) {
@@ -123,22 +117,17 @@ QString TPCostomBarCode::lossReport() const {
   }
 }
 
-QString TPCostomBarCode::linkId() const {
-  return link_ ? link_->GetID() : QString();
+QelField *TPCostomBarCode::link() const {
+  return isProductSerial(link_.source()) ? link_.source() : nullptr;
 }
 
+QString TPCostomBarCode::linkId() const {
+  return link() ? link()->GetID() : QString();
+}
+
+// Any source is followed; only a product serial counts as the link.
 void TPCostomBarCode::setLinkId(const QString &sourceId) {
-  unsubscribeFrom(*this, sourceId_);
-  sourceId_ = sourceId;
-  ControlRegistry &live = registry() ? *registry() : currentRegistry();
-  QelField *source = sourceId.trimmed().isEmpty() ? nullptr : live.findById(sourceId);
-  link_ = isProductSerial(source) ? source : nullptr;
-  try {
-    if (!source || !subscribeTo(*this, sourceId)) link_ = nullptr;
-  } catch (...) {
-    link_ = nullptr;  // a source that fails to subscribe leaves the barcode unlinked, and the log says why
-    qWarning().noquote() << QStringLiteral("条码 %1 未能关联 %2:").arg(name(), sourceId) << currentErrorText();
-  }
+  link_.follow(sourceId);
 }
 
 void TPCostomBarCode::setBindType(int type) {
@@ -159,14 +148,6 @@ void TPCostomBarCode::setBindValue(const QString &value) {
   emit changed();
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomBarCode::createDesign() {
-  return std::make_unique<TPBarCodeDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomBarCode::createPrintData() {
-  return std::make_unique<TPBarCodePrintData>(*this);
-}
-
 TPBarCodeDesigned::TPBarCodeDesigned(TPCostomBarCode &barcode)
     : TQelFontDesigned(barcode), TQelDbStoreDesigned(barcode), barcode_(barcode) {}
 
@@ -174,13 +155,9 @@ const PropertyTable &TPBarCodeDesigned::publishedProperties() const {
   using T = TPBarCodeDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
+          .placement()
           .text(QStringLiteral("ImageData"), &T::ImageData, &T::SetImageData)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
+          .names()
           .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
           .text(QStringLiteral("BarCodeText"), &T::BarCodeText, &T::SetBarCodeText)
           .text(QStringLiteral("DateLinkId"), &T::DateLinkId, &T::SetDateLinkId)
@@ -190,7 +167,7 @@ const PropertyTable &TPBarCodeDesigned::publishedProperties() const {
           .integer(QStringLiteral("BarCodeSubTextType"), &T::BarCodeSubTextType, &T::SetBarCodeSubTextTypeValue)
           .integer(QStringLiteral("BarCodeSubTextMax"), &T::BarCodeSubTextMax, &T::SetBarCodeSubTextMaxValue)
           .integer(QStringLiteral("BarCodeSubTextMin"), &T::BarCodeSubTextMin, &T::SetBarCodeSubTextMinValue)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

@@ -7,6 +7,7 @@
 #include "controls/barcode_field_interfaces.h"
 #include "document/designed.h"
 #include "document/field.h"
+#include "document/source_link.h"
 
 class QPainter;
 
@@ -21,7 +22,6 @@ class TPCostomBarCode : public QelElementField {
 
  public:
   explicit TPCostomBarCode(QObject *owner = nullptr);
-  ~TPCostomBarCode() override;
 
   QString text() const { return barcode_.text(); }
   void setText(const QString &text);
@@ -59,7 +59,7 @@ class TPCostomBarCode : public QelElementField {
   // The serial-number field the barcode follows (DateLinkId): set by identity; the barcode subscribes to
   // the source's changes when the source offers subscriptions. link() is the source only when it is a
   // product serial, and nullptr once that field is gone.
-  QelField *link() const { return link_.data(); }
+  QelField *link() const;
   QString linkId() const;
   void setLinkId(const QString &sourceId);
 
@@ -76,18 +76,13 @@ class TPCostomBarCode : public QelElementField {
  signals:
   void textChanged(const QString &text);
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void keepProportion();
 
   TQelBarcode barcode_;
   int barCodeTextType_ = 0;
   QString lastError_;
-  QPointer<QelField> link_;
-  QString sourceId_;
+  SourceLink link_{*this};
   int bindType_ = -1;
 };
 

@@ -7,7 +7,8 @@
 
 namespace op {
 
-TPCostomCheckBox::TPCostomCheckBox(QObject *owner) : QelElementField(owner) {
+TPCostomCheckBox::TPCostomCheckBox(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomCheckBox, TPCheckBoxDesigned, TPCheckBoxPrintData>()) {
   setGeometry(QRect(0, 0, 25, 17));
 }
 
@@ -37,37 +38,15 @@ void TPCostomCheckBox::setChecked(bool on) {
   setCheckedState(true);
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomCheckBox::createDesign() {
-  return std::make_unique<TPCheckBoxDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomCheckBox::createPrintData() {
-  return std::make_unique<TPCheckBoxPrintData>(*this);
-}
-
 const PropertyTable &TPCheckBoxDesigned::publishedProperties() const {
   using T = TPCheckBoxDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
-          .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
+          .textFieldHead()
           .text(QStringLiteral("LableCaption"), &T::LableCaption, &T::SetLableCaption)
           .integer(QStringLiteral("CheckGroup"), &T::CheckGroup, &T::SetCheckGroup)
           .boolean(QStringLiteral("BoDefaultCheck"), &T::BoDefaultCheck, &T::SetBoDefaultCheck)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

@@ -34,10 +34,6 @@ class TPCostomCheckBox : public QelElementField {
   void captionChanged(const QString &caption);
   void checkedChanged(bool checked);
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void setCheckedState(bool on);
 

@@ -6,7 +6,8 @@
 
 namespace op {
 
-TPCostomComboBox::TPCostomComboBox(QObject *owner) : QelElementField(owner) {
+TPCostomComboBox::TPCostomComboBox(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomComboBox, TPComboBoxDesigned, TPComboBoxPrintData>()) {
   setGeometry(QRect(0, 0, 145, 21));
 }
 
@@ -27,34 +28,9 @@ void TPCostomComboBox::setItemIndex(int index) {
   emit changed();
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomComboBox::createDesign() {
-  return std::make_unique<TPComboBoxDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomComboBox::createPrintData() {
-  return std::make_unique<TPComboBoxPrintData>(*this);
-}
-
 const PropertyTable &TPComboBoxDesigned::publishedProperties() const {
   using T = TPComboBoxDesigned;
-  static const PropertyTable table =
-      PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
-          .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
-          .build();
+  static const PropertyTable table = PropertyTableBuilder<T>().textFieldHead().build();
   return table;
 }
 

@@ -34,10 +34,6 @@ class TPCostomComboBox : public QelElementField {
   void textChanged();
   void itemsChanged();
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   QStringList items_;
   int itemIndex_ = -1;

@@ -7,7 +7,8 @@
 
 namespace op {
 
-TPCostomCurrencyEdit::TPCostomCurrencyEdit(QObject *owner) : QelElementField(owner) {
+TPCostomCurrencyEdit::TPCostomCurrencyEdit(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomCurrencyEdit, TPCurrencyEditDesigned, TPCurrencyEditPrintData>()) {
   cells_.setDigitalNumber(11);
   cells_.GridLineColor = QColor(202, 202, 202);
   cells_.FocusedColor = QColor(213, 213, 251);
@@ -92,14 +93,6 @@ void TPCostomCurrencyEdit::pushToFollowers() {
   });
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomCurrencyEdit::createDesign() {
-  return std::make_unique<TPCurrencyEditDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomCurrencyEdit::createPrintData() {
-  return std::make_unique<TPCurrencyEditPrintData>(*this);
-}
-
 TPCurrencyEditDesigned::TPCurrencyEditDesigned(TPCostomCurrencyEdit &edit)
     : TQelFontDesigned(edit), TQelDbStoreDesigned(edit), edit_(edit) {}
 
@@ -107,24 +100,17 @@ const PropertyTable &TPCurrencyEditDesigned::publishedProperties() const {
   using T = TPCurrencyEditDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
+          .font()
           .integer(QStringLiteral("ATop"), &T::Top, &T::SetTop)
           .integer(QStringLiteral("ALeft"), &T::Left, &T::SetLeft)
           .integer(QStringLiteral("AHeight"), &T::Height, &T::SetHeight)
           .integer(QStringLiteral("AWidth"), &T::Width, &T::SetWidth)
           .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
+          .names()
           .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
           .boolean(QStringLiteral("IsHM"), &T::IsHM, &T::SetIsHM)
           .boolean(QStringLiteral("BoPrintLabel"), &T::BoPrintLabel, &T::SetBoPrintLabel)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

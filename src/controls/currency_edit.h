@@ -47,10 +47,6 @@ class TPCostomCurrencyEdit : public QelElementField {
   void amountChanged();
   void cursorMoved();
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   // Emits and pushes when the amount differs from `before`; always asks for a repaint.
   void afterUserChange(const MoneyAmount &before);

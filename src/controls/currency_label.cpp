@@ -49,15 +49,11 @@ QString moneyFlag(TPCostomCurrencyLabel::MoneyFlagType type) {
 
 }  // namespace
 
-TPCostomCurrencyLabel::TPCostomCurrencyLabel(QObject *owner) : QelElementField(owner) {
+TPCostomCurrencyLabel::TPCostomCurrencyLabel(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomCurrencyLabel, TPCurrencyLabelDesigned, TPCurrencyLabelPrintData>()) {
   setTextStyleDefault(3);
   setWidth(120);
   compose();
-}
-
-// A follower that goes away leaves its money edit's subscription list.
-TPCostomCurrencyLabel::~TPCostomCurrencyLabel() {
-  unsubscribeFrom(*this, sourceId_);
 }
 
 Currency TPCostomCurrencyLabel::momey() const {
@@ -125,31 +121,17 @@ void TPCostomCurrencyLabel::compose() {
 }
 
 TPCostomCurrencyEdit *TPCostomCurrencyLabel::link() const {
-  return link_.data();
+  return link_.sourceAs<TPCostomCurrencyEdit>();
 }
 
 QString TPCostomCurrencyLabel::linkId() const {
-  return link_ ? link_->GetID() : QString();
+  return link() ? link()->GetID() : QString();
 }
 
+// Follows a money edit only, and takes its amount at once.
 void TPCostomCurrencyLabel::setLinkId(const QString &editId) {
-  unsubscribeFrom(*this, sourceId_);
-  sourceId_ = editId;
-  ControlRegistry &live = registry() ? *registry() : currentRegistry();
-  link_ = qobject_cast<TPCostomCurrencyEdit *>(live.findById(editId));
-  if (!link_ || !subscribeTo(*this, editId)) {
-    link_ = nullptr;
-    return;
-  }
-  setAmount(link_->amount());
-}
-
-std::unique_ptr<TQelBaseDesigned> TPCostomCurrencyLabel::createDesign() {
-  return std::make_unique<TPCurrencyLabelDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomCurrencyLabel::createPrintData() {
-  return std::make_unique<TPCurrencyLabelPrintData>(*this);
+  link_.follow(editId, [](QelField &source) { return qobject_cast<TPCostomCurrencyEdit *>(&source) != nullptr; });
+  if (link()) setAmount(link()->amount());
 }
 
 TPCurrencyLabelDesigned::TPCurrencyLabelDesigned(TPCostomCurrencyLabel &label)
@@ -159,21 +141,7 @@ const PropertyTable &TPCurrencyLabelDesigned::publishedProperties() const {
   using T = TPCurrencyLabelDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
-          .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
+          .textFieldHead()
           .boolean(QStringLiteral("BoNum"), &T::BoNum, &T::SetBoNum)
           .boolean(QStringLiteral("ShowMoneyFlag"), &T::ShowMoneyFlag, &T::SetShowMoneyFlag)
           .boolean(QStringLiteral("ShowKFlag"), &T::ShowKFlag, &T::SetShowKFlag)
@@ -188,7 +156,7 @@ const PropertyTable &TPCurrencyLabelDesigned::publishedProperties() const {
           .boolean(QStringLiteral("ForceShowEndText"), &T::ForceShowEndText, &T::SetForceShowEndText)
           .boolean(QStringLiteral("BoShowSub"), &T::BoShowSub, &T::SetBoShowSub)
           .integer(QStringLiteral("SubIndex"), &T::SubIndex, &T::SetSubIndex)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

@@ -5,6 +5,7 @@
 #include "controls/currency_amount.h"
 #include "document/designed.h"
 #include "document/field.h"
+#include "document/source_link.h"
 
 namespace op {
 
@@ -20,7 +21,6 @@ class TPCostomCurrencyLabel : public QelElementField {
   enum MoneyFlagType { CMFT_CN, CMFT_US, CMFT_UR, CMFT_EN };
 
   explicit TPCostomCurrencyLabel(QObject *owner = nullptr);
-  ~TPCostomCurrencyLabel() override;
 
   // The amount as Currency (saturated when a money edit handed over a wider one) and exactly.
   Currency momey() const;
@@ -59,10 +59,6 @@ class TPCostomCurrencyLabel : public QelElementField {
   QString linkId() const;
   void setLinkId(const QString &editId);
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void setOption(bool &option, bool on);
   void compose();
@@ -77,8 +73,7 @@ class TPCostomCurrencyLabel : public QelElementField {
   bool forceShowEndText_ = true;
   bool boShowSub_ = false;
   int subIndex_ = 0;
-  QPointer<TPCostomCurrencyEdit> link_;
-  QString sourceId_;
+  SourceLink link_{*this};
 };
 
 // The registered class of the money label.

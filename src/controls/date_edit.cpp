@@ -32,16 +32,12 @@ void TPCustomDateEdit::setTodayForTesting(const QDate &date) {
   todayOverride() = date;
 }
 
-TPCustomDateEdit::TPCustomDateEdit(QObject *owner) : QelElementField(owner) {
+TPCustomDateEdit::TPCustomDateEdit(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCustomDateEdit, TPDateEditDesigned, TPDateEditPrintData>()) {
   setGeometry(QRect(0, 0, 284, 30));
   buildStyle();
   connect(this, &QelField::geometryChanged, this, &TPCustomDateEdit::relayout);
   connect(this, &QelField::fontChanged, this, &TPCustomDateEdit::relayout);
-}
-
-// A follower that goes away leaves its source's subscription list.
-TPCustomDateEdit::~TPCustomDateEdit() {
-  unsubscribeFrom(*this, sourceId_);
 }
 
 void TPCustomDateEdit::setDateStyle(DateStyle style) {
@@ -195,27 +191,14 @@ void TPCustomDateEdit::pushToFollowers() {
 }
 
 QString TPCustomDateEdit::linkId() const {
-  return link_ ? link_->GetID() : QString();
+  return link() ? link()->GetID() : QString();
 }
 
+// Follows another date edit only, and takes its date at once.
 void TPCustomDateEdit::setLinkId(const QString &sourceId) {
-  unsubscribeFrom(*this, sourceId_);
-  sourceId_ = sourceId;
-  ControlRegistry &live = registry() ? *registry() : currentRegistry();
-  link_ = qobject_cast<TPCustomDateEdit *>(live.findById(sourceId));
-  if (!link_ || link_ == this || !subscribeTo(*this, sourceId)) {
-    link_ = nullptr;
-    return;
-  }
-  setDate(link_->date());
-}
-
-std::unique_ptr<TQelBaseDesigned> TPCustomDateEdit::createDesign() {
-  return std::make_unique<TPDateEditDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCustomDateEdit::createPrintData() {
-  return std::make_unique<TPDateEditPrintData>(*this);
+  link_.follow(sourceId,
+               [this](QelField &source) { return &source != this && qobject_cast<TPCustomDateEdit *>(&source); });
+  if (link()) setDate(link()->date());
 }
 
 TPDateEditDesigned::TPDateEditDesigned(TPCustomDateEdit &edit)
@@ -230,13 +213,7 @@ const PropertyTable &TPDateEditDesigned::publishedProperties() const {
   using T = TPDateEditDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
+          .font()
           .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
           .integer(QStringLiteral("ATop"), &T::Top, &T::SetTop)
           .integer(QStringLiteral("ALeft"), &T::Left, &T::SetLeft)
@@ -257,10 +234,9 @@ const PropertyTable &TPDateEditDesigned::publishedProperties() const {
                        &T::QELDateStyle, &T::SetQELDateStyle)
           .enumeration(QStringLiteral("QELDateEditLink"), {QStringLiteral("DENone"), QStringLiteral("DEOne")},
                        &T::QELDateEditLink, &T::SetQELDateEditLink)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
+          .names()
           .text(QStringLiteral("DateLinkId"), &T::DateLinkId, &T::SetDateLinkId)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .boolean(QStringLiteral("DbSaveAsDate"), &T::DbSaveAsDate, &T::SetDbSaveAsDate)
           .build();
   return table;

@@ -11,6 +11,7 @@
 #include "document/designed.h"
 #include "document/field.h"
 #include "document/links.h"
+#include "document/source_link.h"
 
 namespace op {
 
@@ -36,7 +37,6 @@ class TPCustomDateEdit : public QelElementField {
   };
 
   explicit TPCustomDateEdit(QObject *owner = nullptr);
-  ~TPCustomDateEdit() override;
 
   DateStyle dateStyle() const { return style_; }
   // Rebuilds the lists; with BoNow they show today again, else they stay empty until a date is set.
@@ -70,7 +70,7 @@ class TPCustomDateEdit : public QelElementField {
   bool dbSaveAsDate = false;
 
   // Following another date edit (DateLinkId).
-  TPCustomDateEdit *link() const { return link_.data(); }
+  TPCustomDateEdit *link() const { return link_.sourceAs<TPCustomDateEdit>(); }
   QString linkId() const;
   void setLinkId(const QString &sourceId);
   LinkSubscriptions &subscriptions() { return subscriptions_; }
@@ -84,10 +84,6 @@ class TPCustomDateEdit : public QelElementField {
   void selectionChanged();
   void layoutChanged();  // rectangles, marks or button changed
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void buildStyle();
   void relayout();
@@ -99,8 +95,7 @@ class TPCustomDateEdit : public QelElementField {
   int listHeight_ = 21;
   bool showNowBtn_ = true;
   bool showDateTimeLabel_ = false;
-  QPointer<TPCustomDateEdit> link_;
-  QString sourceId_;
+  SourceLink link_{*this};
   LinkSubscriptions subscriptions_;
 };
 

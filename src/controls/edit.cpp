@@ -12,12 +12,8 @@
 
 namespace op {
 
-TPCostomEdit::TPCostomEdit(QObject *owner) : QelElementField(owner) {}
-
-// A follower that goes away leaves its source's subscription list.
-TPCostomEdit::~TPCostomEdit() {
-  unsubscribeFrom(*this, sourceId_);
-}
+TPCostomEdit::TPCostomEdit(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomEdit, TPEditDesigned, TPEditPrintData>()) {}
 
 QString TPCostomEdit::displayName() const {
   return QStringLiteral("通用文字编辑框");
@@ -96,16 +92,12 @@ void TPCostomEdit::setRightShowBtn(bool visible) {
 }
 
 QString TPCostomEdit::linkId() const {
-  return link_ ? link_->GetID() : QString();
+  return link() ? link()->GetID() : QString();
 }
 
+// Any source is followed (its pushes decide what reaches the edit); only an edit counts as the link.
 void TPCostomEdit::setLinkId(const QString &sourceId) {
-  unsubscribeFrom(*this, sourceId_);
-  sourceId_ = sourceId;
-  ControlRegistry &live = registry() ? *registry() : currentRegistry();
-  QelField *source = live.findById(sourceId);
-  link_ = qobject_cast<TPCostomEdit *>(source);
-  if (!subscribeTo(*this, sourceId)) link_ = nullptr;
+  link_.follow(sourceId);
 }
 
 void TPCostomEdit::setBindType(int type) {
@@ -119,14 +111,6 @@ QStringList TPCostomEdit::printLines() const {
   screenFont.setItalic(font().italic);
   const QFontMetrics metrics(screenFont);
   return breakIntoPrintLines(text_, width(), [&](const QString &line) { return metrics.horizontalAdvance(line); });
-}
-
-std::unique_ptr<TQelBaseDesigned> TPCostomEdit::createDesign() {
-  return std::make_unique<TPEditDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomEdit::createPrintData() {
-  return std::make_unique<TPEditPrintData>(*this);
 }
 
 TPEditDesigned::TPEditDesigned(TPCostomEdit &edit) : TQelFontDesigned(edit), TQelDbStoreDesigned(edit), edit_(edit) {}
@@ -173,21 +157,14 @@ const PropertyTable &TPEditDesigned::publishedProperties() const {
   using T = TPEditDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
+          .font()
           .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
           .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
           .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
           .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
           .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
           .text(QStringLiteral("Expr"), &T::Expr, &T::SetExpr)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
+          .names()
           .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
           .enumeration(QStringLiteral("QELEditLink"), {QStringLiteral("CLNone"), QStringLiteral("CLOne")},
                        &T::QELEditLink, &T::SetQELEditLink)
@@ -207,7 +184,7 @@ const PropertyTable &TPEditDesigned::publishedProperties() const {
           .boolean(QStringLiteral("BoPrint"), &T::BoPrint, &T::SetBoPrint)
           .boolean(QStringLiteral("BoUpperCase"), &T::BoUpperCase, &T::SetBoUpperCase)
           .boolean(QStringLiteral("BoLowerCase"), &T::BoLowerCase, &T::SetBoLowerCase)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

@@ -5,6 +5,7 @@
 #include "document/designed.h"
 #include "document/field.h"
 #include "document/links.h"
+#include "document/source_link.h"
 
 namespace op {
 
@@ -20,7 +21,6 @@ class TPCostomEdit : public QelElementField {
   enum class CharCase { Normal, Upper, Lower };
 
   explicit TPCostomEdit(QObject *owner = nullptr);
-  ~TPCostomEdit() override;
 
   // The shown text; letters follow the letter case. Every change is pushed into the edit's followers.
   QString text() const { return text_; }
@@ -57,7 +57,7 @@ class TPCostomEdit : public QelElementField {
   void setTryNum(bool on) { tryNum_ = on; }
 
   // Following another edit (DateLinkId): the source edit, nullptr when there is none or it was deleted.
-  TPCostomEdit *link() const { return link_.data(); }
+  TPCostomEdit *link() const { return link_.sourceAs<TPCostomEdit>(); }
   QString linkId() const;
   void setLinkId(const QString &sourceId);
   LinkSubscriptions &subscriptions() { return subscriptions_; }
@@ -78,10 +78,6 @@ class TPCostomEdit : public QelElementField {
  public:
   void requestPick() { emit pickRequested(this); }
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void pushToFollowers();
 
@@ -90,8 +86,7 @@ class TPCostomEdit : public QelElementField {
   CharCase charCase_ = CharCase::Normal;
   bool rightShowBtn_ = false;
   bool tryNum_ = false;
-  QPointer<TPCostomEdit> link_;
-  QString sourceId_;
+  SourceLink link_{*this};
   LinkSubscriptions subscriptions_;
   int bindType_ = -1;
 };

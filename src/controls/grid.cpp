@@ -5,7 +5,8 @@
 
 namespace op {
 
-TPCostomGrid::TPCostomGrid(QObject *owner) : QelElementField(owner) {
+TPCostomGrid::TPCostomGrid(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomGrid, TPGridDesigned, TPGridPrintData>()) {
   setGeometry(QRect(0, 0, 65, 65));
 }
 
@@ -28,27 +29,15 @@ void TPCostomGrid::setBoBottom(bool on) {
   setBorder(boBottom_, on);
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomGrid::createDesign() {
-  return std::make_unique<TPGridDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomGrid::createPrintData() {
-  return std::make_unique<TPGridPrintData>(*this);
-}
-
 const PropertyTable &TPGridDesigned::publishedProperties() const {
   using T = TPGridDesigned;
   static const PropertyTable table = PropertyTableBuilder<T>()
-                                         .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-                                         .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-                                         .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-                                         .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
+                                         .placement()
                                          .boolean(QStringLiteral("BoLeft"), &T::BoLeft, &T::SetBoLeft)
                                          .boolean(QStringLiteral("BoTop"), &T::BoTop, &T::SetBoTop)
                                          .boolean(QStringLiteral("BoRight"), &T::BoRight, &T::SetBoRight)
                                          .boolean(QStringLiteral("BoBottom"), &T::BoBottom, &T::SetBoBottom)
-                                         .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-                                         .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
+                                         .names()
                                          .build();
   return table;
 }

@@ -25,10 +25,6 @@ class TPCostomGrid : public QelElementField {
 
   QString displayName() const { return QStringLiteral("表格"); }
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void setBorder(bool &border, bool on);
 

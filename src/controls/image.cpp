@@ -38,7 +38,8 @@ QString TPCostomImage::programFolder() {
   return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
-TPCostomImage::TPCostomImage(QObject *owner) : QelElementField(owner) {
+TPCostomImage::TPCostomImage(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomImage, TPImageDesigned, TPImagePrintData>()) {
   setGeometry(QRect(0, 0, 105, 105));
   const QString defaultPicture = QDir(programFolder()).filePath(QStringLiteral("res/Default.jpg"));
   if (QFileInfo::exists(defaultPicture)) loadFile(defaultPicture);
@@ -125,14 +126,6 @@ void TPCostomImage::setBindValue(const QString &value) {
   bindValue_ = value;
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomImage::createDesign() {
-  return std::make_unique<TPImageDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomImage::createPrintData() {
-  return std::make_unique<TPImagePrintData>(*this);
-}
-
 QImage turnedPicture(const QImage &picture, int angle) {
   // QTransform turns clockwise on the y-down page; the angles count counter-clockwise.
   switch (angle / 900) {
@@ -155,13 +148,9 @@ const PropertyTable &TPImageDesigned::publishedProperties() const {
   using T = TPImageDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
+          .placement()
           .text(QStringLiteral("ImageData"), &T::ImageData, &T::SetImageData)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
+          .names()
           .boolean(QStringLiteral("PAutoSize"), &T::PAutoSize, &T::SetPAutoSize)
           .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
           .build();

@@ -62,10 +62,6 @@ class TPCostomImage : public QelElementField {
  signals:
   void pictureChanged();
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   QByteArray jpeg_;
   mutable QImage picture_;  // decoded from jpeg_ when first asked for

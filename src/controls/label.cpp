@@ -6,7 +6,9 @@
 
 namespace op {
 
-TPCostomLabel::TPCostomLabel(QObject *owner) : QelElementField(owner), caption_(QStringLiteral("标签")) {
+TPCostomLabel::TPCostomLabel(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomLabel, TPLabelDesigned, TPLabelPrintData>()),
+      caption_(QStringLiteral("标签")) {
   setTextStyleDefault(1);
   setGeometry(QRect(0, 0, 120, 30));
 }
@@ -29,14 +31,6 @@ Qt::Alignment TPCostomLabel::horizontalAlignment() const {
   }
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomLabel::createDesign() {
-  return std::make_unique<TPLabelDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomLabel::createPrintData() {
-  return std::make_unique<TPLabelPrintData>(*this);
-}
-
 TPLabelDesigned::TPLabelDesigned(TPCostomLabel &label)
     : TQelFontDesigned(label), TQelDbStoreDesigned(label), label_(label) {}
 
@@ -48,28 +42,14 @@ const PropertyTable &TPLabelDesigned::publishedProperties() const {
   using T = TPLabelDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
-          .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
+          .textFieldHead()
           .text(QStringLiteral("LableCaption"), &T::LableCaption, &T::SetLableCaption)
           .boolean(QStringLiteral("BoPrintLabel"), &T::BoPrintLabel, &T::SetBoPrintLabel)
           .boolean(QStringLiteral("BoAppendDate"), &T::BoAppendDate, &T::SetBoAppendDate)
           .boolean(QStringLiteral("BoAppendTime"), &T::BoAppendTime, &T::SetBoAppendTime)
           .integer(QStringLiteral("AppendTimeSec"), &T::AppendTimeSec, &T::SetAppendTimeSec)
           .integer(QStringLiteral("RandAppendTimeSec"), &T::RandAppendTimeSec, &T::SetRandAppendTimeSec)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

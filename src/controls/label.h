@@ -31,10 +31,6 @@ class TPCostomLabel : public QelElementField {
  signals:
   void captionChanged(const QString &caption);
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   QString caption_;
   bool boPrintLabel_ = true;

@@ -33,7 +33,8 @@ PenBlock linePenOf(const TPCostomLine &line, int angle) {
   return pen;
 }
 
-TPCostomLine::TPCostomLine(QObject *owner) : QelElementField(owner) {
+TPCostomLine::TPCostomLine(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomLine, TPLineDesigned, TPLinePrintData>()) {
   setTextStyleDefault(1);
   setGeometry(QRect(0, 0, 120, 30));
 }
@@ -50,40 +51,18 @@ void TPCostomLine::setAntiAliasing(bool on) {
   emit changed();
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomLine::createDesign() {
-  return std::make_unique<TPLineDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomLine::createPrintData() {
-  return std::make_unique<TPLinePrintData>(*this);
-}
-
 const PropertyTable &TPLineDesigned::publishedProperties() const {
   using T = TPLineDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
-          .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
+          .textFieldHead()
           .boolean(QStringLiteral("BoPrintLabel"), &T::BoPrintLabel, &T::SetBoPrintLabel)
           .integer(QStringLiteral("PenColor"), &T::GetPenColor, &T::SetPenColor)
           .integer(QStringLiteral("PenStyle"), &T::GetPenStyle, &T::SetPenStyle)
           .integer(QStringLiteral("PenWidth"), &T::GetPenWidth, &T::SetPenWidth)
           .integer(QStringLiteral("lineType"), &T::GetLineType, &T::SetLineType)
           .boolean(QStringLiteral("AntiAliasing"), &T::GetAntiAliasing, &T::SetAntiAliasing)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

@@ -55,10 +55,6 @@ class TPCostomLine : public QelElementField {
 
   QString displayName() const { return QStringLiteral("直线控件"); }
 
- protected:
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
-
  private:
   void setValue(int &member, int value);
 

@@ -17,7 +17,8 @@ PenBlock shapePenOf(const TPCostomShape &shape) {
   return pen;
 }
 
-TPCostomShape::TPCostomShape(QObject *owner) : QelElementField(owner) {
+TPCostomShape::TPCostomShape(QObject *owner)
+    : QelElementField(owner, defaultParts<TPCostomShape, TPShapeDesigned, TPShapePrintData>()) {
   setTextStyleDefault(1);
   setGeometry(QRect(0, 0, 120, 30));
 }
@@ -34,33 +35,11 @@ void TPCostomShape::setFlag(bool &member, bool on) {
   emit changed();
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCostomShape::createDesign() {
-  return std::make_unique<TPShapeDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCostomShape::createPrintData() {
-  return std::make_unique<TPShapePrintData>(*this);
-}
-
 const PropertyTable &TPShapeDesigned::publishedProperties() const {
   using T = TPShapeDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
-          .integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
-          .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
-          .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
-          .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth)
-          .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
+          .textFieldHead()
           .boolean(QStringLiteral("BoPrintLabel"), &T::BoPrintLabel, &T::SetBoPrintLabel)
           .integer(QStringLiteral("penColor"), &T::GetPenColor, &T::SetPenColor)
           .integer(QStringLiteral("penStyle"), &T::GetPenStyle, &T::SetPenStyle)
@@ -68,7 +47,7 @@ const PropertyTable &TPShapeDesigned::publishedProperties() const {
           .integer(QStringLiteral("ShapeType"), &T::GetShapeType, &T::SetShapeType)
           .boolean(QStringLiteral("FullFill"), &T::GetFullFill, &T::SetFullFill)
           .boolean(QStringLiteral("AntiAliasing"), &T::GetAntiAliasing, &T::SetAntiAliasing)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .dbStoreFlag()
           .build();
   return table;
 }

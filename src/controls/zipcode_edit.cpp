@@ -8,7 +8,8 @@
 
 namespace op {
 
-TPCustomZipCodeEdit::TPCustomZipCodeEdit(QObject *owner, int boxCount) : QelElementField(owner) {
+TPCustomZipCodeEdit::TPCustomZipCodeEdit(QObject *owner, int boxCount)
+    : QelElementField(owner, defaultParts<TPCustomZipCodeEdit, TPZipCodeEditDesigned, TPZipCodeEditPrintData>()) {
   boxes_.resize(qMax(1, boxCount));
   setGeometry(QRect(0, 0, 284, 30));
 }
@@ -58,14 +59,6 @@ QRect TPCustomZipCodeEdit::boxRect(int box) const {
   return QRect(left, top, kBoxWidth, kBoxHeight);
 }
 
-std::unique_ptr<TQelBaseDesigned> TPCustomZipCodeEdit::createDesign() {
-  return std::make_unique<TPZipCodeEditDesigned>(*this);
-}
-
-std::unique_ptr<TQelBasePrint> TPCustomZipCodeEdit::createPrintData() {
-  return std::make_unique<TPZipCodeEditPrintData>(*this);
-}
-
 TPZipCodeEditDesigned::TPZipCodeEditDesigned(TPCustomZipCodeEdit &edit)
     : TQelFontDesigned(edit), TQelDbStoreDesigned(edit), edit_(edit) {}
 
@@ -82,22 +75,15 @@ const PropertyTable &TPZipCodeEditDesigned::publishedProperties() const {
   using T = TPZipCodeEditDesigned;
   static const PropertyTable table =
       PropertyTableBuilder<T>()
-          .integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
-          .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
-          .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
-          .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
-          .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
-          .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
-          .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut)
+          .font()
           .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor)
           .integer(QStringLiteral("ATop"), &T::Top, &T::SetTop)
           .integer(QStringLiteral("ALeft"), &T::Left, &T::SetLeft)
           .integer(QStringLiteral("AHeight"), &T::Height, &T::SetHeight)
           .integer(QStringLiteral("AWidth"), &T::Width, &T::SetWidth)
           .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
-          .text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
-          .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId)
-          .integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag)
+          .names()
+          .dbStoreFlag()
           .build();
   return table;
 }

@@ -66,8 +66,6 @@ class TPCustomZipCodeEdit : public QelElementField {
 
  protected:
   TPCustomZipCodeEdit(QObject *owner, int boxCount);
-  std::unique_ptr<TQelBaseDesigned> createDesign() override;
-  std::unique_ptr<TQelBasePrint> createPrintData() override;
 
  private:
   QStringList boxes_;

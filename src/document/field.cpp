@@ -129,7 +129,7 @@ QSize QelField::panelSize() const {
   return panels ? panels->panelSize() : QSize();
 }
 
-QelElementField::QelElementField(QObject *owner) : QelField(owner) {}
+QelElementField::QelElementField(QObject *owner, FieldParts parts) : QelField(owner), parts_(parts) {}
 
 // The property and print data objects go first, while the whole field still exists.
 QelElementField::~QelElementField() {
@@ -144,6 +144,14 @@ IQELDesign *QelElementField::GetDesign() {
 TQelBaseDesigned *QelElementField::designObject() {
   if (!design_) design_ = createDesign();
   return design_.get();
+}
+
+std::unique_ptr<TQelBaseDesigned> QelElementField::createDesign() {
+  return parts_.design ? parts_.design(*this) : nullptr;
+}
+
+std::unique_ptr<TQelBasePrint> QelElementField::createPrintData() {
+  return parts_.printData ? parts_.printData(*this) : nullptr;
 }
 
 IQELPrintData *QelElementField::GetPrintData() {

@@ -117,14 +117,33 @@ class QelField : public QObject {
 
 class TQelBaseDesigned;
 class TQelBasePrint;
+class QelElementField;
+
+// How a kind makes its property object and its print data object from the field.
+struct FieldParts {
+  std::unique_ptr<TQelBaseDesigned> (*design)(QelElementField &field) = nullptr;
+  std::unique_ptr<TQelBasePrint> (*printData)(QelElementField &field) = nullptr;
+};
+
+// The parts of most kinds: Designed and PrintData each constructed from the field of kind Field.
+// Instantiate where both part classes are complete.
+template <class Field, class Designed, class PrintData>
+FieldParts defaultParts() {
+  return {[](QelElementField &field) -> std::unique_ptr<TQelBaseDesigned> {
+            return std::make_unique<Designed>(static_cast<Field &>(field));
+          },
+          [](QelElementField &field) -> std::unique_ptr<TQelBasePrint> {
+            return std::make_unique<PrintData>(static_cast<Field &>(field));
+          }};
+}
 
 // A field that is written to template documents: owns its property object and print data object,
-// both created on first request and freed with the field.
+// both created on first request (through `parts`, or an override of the two factories) and freed with the field.
 class QelElementField : public QelField, public IQELElment {
   Q_OBJECT
 
  public:
-  explicit QelElementField(QObject *owner = nullptr);
+  explicit QelElementField(QObject *owner = nullptr, FieldParts parts = {});
   ~QelElementField() override;
 
   IQELDesign *GetDesign() override;
@@ -138,10 +157,11 @@ class QelElementField : public QelField, public IQELElment {
   TQelBaseDesigned *designObject();
 
  protected:
-  virtual std::unique_ptr<TQelBaseDesigned> createDesign() = 0;
-  virtual std::unique_ptr<TQelBasePrint> createPrintData() = 0;
+  virtual std::unique_ptr<TQelBaseDesigned> createDesign();
+  virtual std::unique_ptr<TQelBasePrint> createPrintData();
 
  private:
+  FieldParts parts_;
   std::unique_ptr<TQelBaseDesigned> design_;
   std::unique_ptr<TQelBasePrint> printData_;
 };

@@ -108,6 +108,43 @@ class PropertyTableBuilder {
     return *this;
   }
 
+  // Group steps shared by the field kinds; each needs the forwarders of TQelBaseDesigned or TQelFontDesigned.
+
+  // The font group: TextStyle, then face, size and the four style flags.
+  PropertyTableBuilder &font() {
+    return integer(QStringLiteral("TextStyle"), &T::TextStyle, &T::SetTextStyleValue)
+        .text(QStringLiteral("FontName"), &T::GetFontName, &T::SetFontName)
+        .integer(QStringLiteral("FontSize"), &T::GetFontSize, &T::SetFontSize)
+        .boolean(QStringLiteral("FontBold"), &T::GetFontBold, &T::SetFontBold)
+        .boolean(QStringLiteral("FontItalic"), &T::GetFontItalic, &T::SetFontItalic)
+        .boolean(QStringLiteral("FontUnderLine"), &T::GetFontUnderLine, &T::SetFontUnderLine)
+        .boolean(QStringLiteral("FontStrikeOut"), &T::GetFontStrikeOut, &T::SetFontStrikeOut);
+  }
+  // The placement: Top, Left, Height, Width.
+  PropertyTableBuilder &placement() {
+    return integer(QStringLiteral("Top"), &T::Top, &T::SetTop)
+        .integer(QStringLiteral("Left"), &T::Left, &T::SetLeft)
+        .integer(QStringLiteral("Height"), &T::Height, &T::SetHeight)
+        .integer(QStringLiteral("Width"), &T::Width, &T::SetWidth);
+  }
+  // The field's names: ControlName, ControlId.
+  PropertyTableBuilder &names() {
+    return text(QStringLiteral("ControlName"), &T::ControlName, &T::SetControlName)
+        .text(QStringLiteral("ControlId"), &T::ControlId, &T::SetControlId);
+  }
+  // The head of most kinds with a text design: font group, placement, FontExtStyle, names, FontColor.
+  PropertyTableBuilder &textFieldHead() {
+    return font()
+        .placement()
+        .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)
+        .names()
+        .integer(QStringLiteral("FontColor"), &T::GetFontColor, &T::SetFontColor);
+  }
+  // The role number stored last by most kinds.
+  PropertyTableBuilder &dbStoreFlag() {
+    return integer(QStringLiteral("DbStoreFlag"), &T::GetDbStoreFlag, &T::SetDbStoreFlag);
+  }
+
   PropertyTable build() const { return table_; }
 
  private:
