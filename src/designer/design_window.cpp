@@ -110,6 +110,9 @@ TFrmDesign::TFrmDesign(const QString &dataDir, QWidget *parent)
     connect(new QShortcut(keys, this), &QShortcut::activated, this, &TFrmDesign::undo);
   for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
     connect(new QShortcut(keys, this), &QShortcut::activated, this, &TFrmDesign::redo);
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TFrmDesign::copySelection);
+  connect(new QShortcut(QKeySequence::Cut, this), &QShortcut::activated, this, &TFrmDesign::cutSelection);
+  connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this, &TFrmDesign::pasteFields);
 
   // Kinds that show the current date or boxes repaint themselves regularly.
   auto *repaint = new QTimer(this);
@@ -306,6 +309,25 @@ void TFrmDesign::restore(const DesignSnapshot &snapshot) {
   }
   restoring_ = wasRestoring;
   onSelectionChanged();
+}
+
+// ---- clipboard ----
+
+void TFrmDesign::copySelection() {
+  if (document_) clipboard_.copy(*panel_);
+}
+
+void TFrmDesign::cutSelection() {
+  if (!document_ || !clipboard_.copy(*panel_)) return;
+  panel_->surface().deleteComponents();
+}
+
+void TFrmDesign::pasteFields() {
+  if (!document_ || !panel_->isActive()) return;
+  if (clipboard_.paste(*panel_).isEmpty()) return;
+  onSelectionChanged();
+  refreshControlList();
+  recordChange();
 }
 
 // ---- selection ----

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "designer/design_clipboard.h"
 #include "designer/design_history.h"
 #include "designer/design_settings.h"
 #include "document/field.h"
@@ -76,6 +77,12 @@ class TFrmDesign : public QDialog {
   void redo();
   // Takes a snapshot for undo when the texts changed.
   void recordChange();
+
+  // The selected fields to the system clipboard (cutting also deletes them); pasting adds the copied
+  // fields as one change and selects them.
+  void copySelection();
+  void cutSelection();
+  void pasteFields();
 
   // Loads the picture file as the background: JPG as it is, BMP converted; other types and unreadable
   // files are refused with a message. True when the background changed.
@@ -151,6 +158,7 @@ class TFrmDesign : public QDialog {
   QString pendingClass_;
   QRect remembered_;
   DesignHistory history_;
+  DesignClipboard clipboard_;
   bool restoring_ = false;
   bool wasDesignMode_ = false;
 };

@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
+#include "controls/edit.h"
 #include "controls/field_kinds.h"
 #include "controls/label.h"
 #include "core/base64.h"
@@ -95,6 +97,39 @@ void makeChanges(TFrmDesign &window) {
   emit window.settingsEdit(0)->editingFinished();
 }
 
+// A field of `className` placed from the toolbox with a click at `at`.
+QelField *placeFromToolbox(TFrmDesign &window, const QString &className, QPoint at) {
+  window.toolbox()->button(className)->click();
+  dragOnPanel(window.panel(), at, at);
+  return window.currentField();
+}
+
+std::unique_ptr<TFrmDesign> openActive(Fixture &f) {
+  auto window = f.open(f.sampleId);
+  if (!window) return window;
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+  return window;
+}
+
+QList<QelField *> fieldsAddedSince(const TQELDesignPanel &panel, const QList<QelField *> &before) {
+  QList<QelField *> added;
+  for (QelField *field : panel.fields())
+    if (!before.contains(field)) added << field;
+  return added;
+}
+
+// Every field on the panel has its own name (any letter case) and its own identity.
+void verifyNamesAndIdentitiesUnique(const TQELDesignPanel &panel) {
+  QSet<QString> names, ids;
+  for (QelField *field : panel.fields()) {
+    QVERIFY2(!names.contains(field->name().toUpper()), qPrintable(field->name()));
+    QVERIFY2(!ids.contains(field->GetID()), qPrintable(field->GetID()));
+    names << field->name().toUpper();
+    ids << field->GetID();
+  }
+}
+
 }  // namespace
 
 class TestDesignWindow : public QObject {
@@ -113,6 +148,9 @@ class TestDesignWindow : public QObject {
   void formatBarActsOnCurrentField();
   void rememberedNegativeGeometryAppliesAsZero();
   void deleteButtonDropsFieldAndItsBindingKeys();
+  void copyAndPasteWithKeys_data();
+  void copyAndPasteWithKeys();
+  void cutFieldsPasteBackAndIntoAnotherWindow();
 };
 
 void TestDesignWindow::savedTextsReopenUnchanged() {
@@ -393,6 +431,93 @@ void TestDesignWindow::deleteButtonDropsFieldAndItsBindingKeys() {
   QCOMPARE(window->controlList()->count(), listed - 1);
   QVERIFY(!window->documentText().contains(id));
   QVERIFY(!window->settingsText().contains(id.toUpper()));
+}
+
+void TestDesignWindow::copyAndPasteWithKeys_data() {
+  QTest::addColumn<bool>("withSource");
+  QTest::newRow("follower copied with its source") << true;
+  QTest::newRow("follower copied alone") << false;
+}
+
+void TestDesignWindow::copyAndPasteWithKeys() {
+  QFETCH(bool, withSource);
+  Fixture f;
+  auto window = openActive(f);
+  QVERIFY(window);
+  TQELDesignPanel *panel = window->panel();
+  auto *source = qobject_cast<TPCostomEdit *>(placeFromToolbox(*window, QStringLiteral("TQELEdit"), {12, 12}));
+  auto *follower = qobject_cast<TPCostomEdit *>(placeFromToolbox(*window, QStringLiteral("TQELEdit"), {12, 60}));
+  QVERIFY(source && follower);
+  follower->setLinkId(source->GetID());
+  QCOMPARE(follower->linkId(), source->GetID());
+  window->recordChange();
+  const QString beforePaste = window->documentText();
+  const QList<QelField *> before = panel->fields();
+  const QList<QelField *> copied = withSource ? QList<QelField *>{source, follower} : QList<QelField *>{follower};
+  QList<QWidget *> chosen;
+  for (QelField *field : copied) chosen << panel->widgetOf(field);
+  panel->surface().setSelected(chosen);
+
+  QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+
+  const QList<QelField *> pasted = fieldsAddedSince(*panel, before);
+  QCOMPARE(pasted.size(), copied.size());
+  QCOMPARE(panel->selectedFields(), pasted);
+  QCOMPARE(window->currentField(), pasted.first());
+  for (qsizetype i = 0; i < pasted.size(); ++i) {
+    QCOMPARE(pasted[i]->className(), copied[i]->className());
+    QCOMPARE(pasted[i]->geometry(), copied[i]->geometry().translated(8, 8));
+  }
+  verifyNamesAndIdentitiesUnique(*panel);
+  auto *pastedFollower = qobject_cast<TPCostomEdit *>(pasted.last());
+  QCOMPARE(pastedFollower->linkId(), withSource ? pasted.first()->GetID() : QString());
+  QCOMPARE(follower->linkId(), source->GetID());
+  QVERIFY(window->documentText().contains(pasted.last()->GetID()));
+
+  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);  // again: one step further
+  const QList<QelField *> again = fieldsAddedSince(*panel, before).mid(pasted.size());
+  QCOMPARE(again.size(), copied.size());
+  QCOMPARE(again.first()->geometry(), copied.first()->geometry().translated(16, 16));
+  verifyNamesAndIdentitiesUnique(*panel);
+
+  for (int i = 0; i < 2; ++i) QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel->fields().size(), before.size());
+  QCOMPARE(window->documentText(), beforePaste);
+}
+
+void TestDesignWindow::cutFieldsPasteBackAndIntoAnotherWindow() {
+  Fixture f;
+  QString cutName;
+  QRect cutBounds;
+  {
+    auto window = openActive(f);
+    QVERIFY(window);
+    QelField *label = placeFromToolbox(*window, QStringLiteral("TQELLabel"), {20, 30});
+    QVERIFY(label);
+    cutName = label->name();
+    cutBounds = label->geometry();
+    const qsizetype count = window->panel()->fields().size();
+    QTest::keyClick(window.get(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(window->panel()->fields().size(), count - 1);
+    QVERIFY(!window->currentField());
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);  // the original is gone: same place, name
+    QCOMPARE(window->panel()->fields().size(), count);
+    QelField *back = window->currentField();
+    QVERIFY(back);
+    QCOMPARE(back->name(), cutName);
+    QCOMPARE(back->geometry(), cutBounds);
+  }
+  auto other = openActive(f);  // a fresh window on the stored template, which never had the label
+  QVERIFY(other);
+  const QList<QelField *> before = other->panel()->fields();
+  QTest::keyClick(other.get(), Qt::Key_V, Qt::ControlModifier);
+  const QList<QelField *> pasted = fieldsAddedSince(*other->panel(), before);
+  QCOMPARE(pasted.size(), 1);
+  QCOMPARE(pasted.first()->className(), QStringLiteral("TQELLabel"));
+  QCOMPARE(pasted.first()->geometry(), cutBounds);
+  verifyNamesAndIdentitiesUnique(*other->panel());
+  QVERIFY(f.sink.lines().isEmpty());
 }
 
 QTEST_MAIN(TestDesignWindow)
