@@ -128,6 +128,9 @@ CREATE TABLE PP_USER (
   USERSTATUS INTEGER,
   ISADMIN INTEGER,
   USERPRINTID VARCHAR(20),
+  -- Salted slow digest checked at sign-in: "pbkdf2-sha256$iterations$salt$key" (Base64); USERPASSWORD
+  -- keeps the short digest that stored rows and other programs read.
+  PASSWORDKEY VARCHAR(200),
   CONSTRAINT PK_PP_USER PRIMARY KEY (SID)
 );
 

@@ -14,7 +14,8 @@ INSERT INTO PP_CONFIG (ID, CONFIGID, CONFIG_CVALUE, CONFIG_IVALUE) VALUES (GEN_I
 INSERT INTO PP_List (ID, InnerID, ParaID, Title, AppId)
   VALUES (GEN_ID(GEN_PP_LIST_ID, 1), '5F3C2A1B8E9D4C7A6B5E4F3D2C1B0A99', 'RPNULL', '我的模板', 22);
 
--- The administrator; its password is the default password of new users ("482913").
+-- The administrator, the row of the built-in operator (number -99, "admin"). Its password is the default
+-- password of new users ("482913"), which its first sign-in replaces.
 INSERT INTO PP_USER (INNERID, SID, USERNAME, USERPASSWORD, GROUPID, USERID, USERSTATUS, ISADMIN, USERPRINTID)
   VALUES (UUID_TO_CHAR(GEN_UUID()), GEN_ID(GEN_PP_USER_ID, 1), 'admin', '64ddd995811099ae812e463bc21c5ad5', -99,
-          GEN_ID(GEN_PP_USER_USERID, 1), 1, 11, '');
+          -99, 1, 11, '');

@@ -2,6 +2,7 @@
 
 #include "app/appinfo.h"
 #include "core/globalsettings.h"
+#include "core/inifile.h"
 #include "core/messagesink.h"
 #include "storage/database.h"
 
@@ -11,6 +12,14 @@ int integerOrZero(const QString &text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
   return ok ? value : 0;
+}
+
+bool signInAtStart(const QString &configIniPath) {
+  return IniFile(configIniPath).readInteger(QStringLiteral("login"), QStringLiteral("AtStart"), 0) != 0;
+}
+
+bool setSignInAtStart(const QString &configIniPath, bool on) {
+  return IniFile(configIniPath).writeInteger(QStringLiteral("login"), QStringLiteral("AtStart"), on ? 1 : 0);
 }
 
 std::optional<int> readConfigValue(Database &db, int configId) {

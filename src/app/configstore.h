@@ -51,6 +51,11 @@ ConfigFormValues readConfigForm(Database &db);
 // together, a failure rolled back silently). Returns false when the first three could not be stored.
 bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings &settings);
 
+// Config.ini [login] AtStart: whether the program asks who is working before its window opens (off when
+// the key is missing, so the program starts as the built-in operator).
+bool signInAtStart(const QString &configIniPath);
+bool setSignInAtStart(const QString &configIniPath, bool on);
+
 // The integer in `text`, 0 when it is not one.
 int integerOrZero(const QString &text);
 

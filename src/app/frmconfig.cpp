@@ -23,12 +23,15 @@ QSpinBox *offsetEdit(QWidget *parent) {
 
 }  // namespace
 
-TFrmConfig::TFrmConfig(Database *db, QWidget *parent) : QDialog(parent), db_(db) {
+TFrmConfig::TFrmConfig(Database *db, QWidget *parent, const QString &configIniPath)
+    : QDialog(parent), db_(db), configIniPath_(configIniPath) {
   setWindowTitle(QStringLiteral("设置中心"));
   setWindowIcon(appIcon(QStringLiteral("settings")));
   setAttribute(Qt::WA_DeleteOnClose, false);
   buildControls();
   setValues(db_ ? readConfigForm(*db_) : ConfigFormValues());
+  signInAtStart_->setChecked(!configIniPath_.isEmpty() && signInAtStart(configIniPath_));
+  signInAtStart_->setVisible(!configIniPath_.isEmpty());
 }
 
 void TFrmConfig::buildControls() {
@@ -73,6 +76,10 @@ void TFrmConfig::buildControls() {
   printGrid->setColumnStretch(3, 1);
   layout->addWidget(printGroup);
 
+  signInAtStart_ = new QCheckBox(QStringLiteral("启动时登录"), this);
+  signInAtStart_->setToolTip(QStringLiteral("程序启动时先输入用户名和密码，打印记录记在登录的用户名下"));
+  layout->addWidget(signInAtStart_);
+
   auto *buttons = new QHBoxLayout;
   addIn_ = new QPushButton(QStringLiteral("初始化IE右键地址识别"), this);
   ok_ = new QPushButton(QStringLiteral("确定"), this);
@@ -116,6 +123,8 @@ void TFrmConfig::setValues(const ConfigFormValues &values) {
 
 void TFrmConfig::saveAndClose() {
   if (db_) saveConfigForm(*db_, values(), GlobalSettings::instance());
+  if (!configIniPath_.isEmpty() && !setSignInAtStart(configIniPath_, signInAtStart_->isChecked()))
+    showError(QStringLiteral("无法保存设置: ") + configIniPath_);
   accept();
 }
 

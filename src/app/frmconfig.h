@@ -15,7 +15,8 @@ namespace op::app {
 class TFrmConfig : public QDialog {
   Q_OBJECT
  public:
-  explicit TFrmConfig(Database *db, QWidget *parent = nullptr);
+  // `configIniPath`: the Config.ini that keeps "启动时登录"; without one the box is not shown.
+  explicit TFrmConfig(Database *db, QWidget *parent = nullptr, const QString &configIniPath = {});
 
   ConfigFormValues values() const;
   void setValues(const ConfigFormValues &values);
@@ -29,6 +30,7 @@ class TFrmConfig : public QDialog {
   QRadioButton *pixelsButton() const { return pixels_; }
   QPushButton *okButton() const { return ok_; }
   QPushButton *addInButton() const { return addIn_; }
+  QCheckBox *signInAtStartBox() const { return signInAtStart_; }
 
  private:
   void buildControls();
@@ -44,6 +46,8 @@ class TFrmConfig : public QDialog {
   QRadioButton *pixels_ = nullptr;
   QPushButton *ok_ = nullptr;
   QPushButton *addIn_ = nullptr;
+  QString configIniPath_;
+  QCheckBox *signInAtStart_ = nullptr;
 };
 
 }  // namespace op::app

@@ -310,7 +310,7 @@ bool TFrmMain::tutorialPanelShown() const {
 }
 
 void TFrmMain::openSettings() {
-  TFrmConfig dialog(db_, this);
+  TFrmConfig dialog(db_, this, QDir(dataDir_).filePath(kConfigFile));
   dialog.exec();
 }
 

@@ -20,7 +20,7 @@
 #include "document/field.h"
 #include "document/interfaces.h"
 #include "printing/barcode_print.h"
-#include "printing/current_operator.h"
+#include "core/current_operator.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
 #include "printing/page_fit.h"

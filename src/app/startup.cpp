@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "app/appinfo.h"
 #include "app/catalogue_wiring.h"
 #include "app/configstore.h"
 #include "app/design_wiring.h"
@@ -19,6 +20,8 @@
 #include "core/messagesink.h"
 #include "storage/database.h"
 #include "storage/datafolder.h"
+#include "storage/users_repository.h"
+#include "users/ui/frmlogin.h"
 
 namespace op::app {
 
@@ -64,6 +67,24 @@ bool StartupSequence::openDatabase() {
   return false;
 }
 
+// The user table gets the sign-in key column when the database predates it; then the sign-in, when
+// Config.ini asks for one, and the tool bar's 用户管理.
+bool StartupSequence::prepareUsers(const Options &options) {
+  try {
+    UsersRepository(*db_).addPasswordKeyColumnIfMissing();
+  } catch (const DbError &error) {
+    showError(QStringLiteral("无法升级用户表:\r\n") + error.message());
+  }
+  if (signInAtStart(QDir(dataDir_).filePath(kConfigFile))) {
+    const bool signedIn = options.signIn ? options.signIn(*db_) : users::signInAtStart(*db_);
+    if (!signedIn) return false;
+  }
+  Database *db = db_.get();
+  TFrmMain *window = window_.get();
+  window_->provideCommand(MainCommand::UserAdmin, [db, window] { users::openUserAdministration(*db, window); });
+  return true;
+}
+
 StartupSequence::Outcome StartupSequence::run(const Options &options) {
   if (!prepareDataFolder(options.dataDir)) return Outcome::Failed;
   if (options.singleInstance) {
@@ -91,6 +112,10 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
   if (!loadSettingsAndCheckSchema(*db_, GlobalSettings::instance())) {
     window_.reset();
     return Outcome::Failed;
+  }
+  if (!prepareUsers(options)) {
+    window_.reset();
+    return Outcome::SignInCancelled;
   }
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
   wirePrinting(*window_, *db_, *catalogue.panel);
@@ -124,6 +149,7 @@ int runProgram(QApplication &application) {
     options.dataDir = dataDirOption(application.arguments());
     switch (startup.run(options)) {
       case StartupSequence::Outcome::AlreadyRunning:
+      case StartupSequence::Outcome::SignInCancelled:
         exitCode = 0;
         break;
       case StartupSequence::Outcome::Failed:

@@ -26,11 +26,14 @@ class StartupSequence {
     QString dataDir;                      // --data-dir or OVERPRINT_DATA_DIR; empty for the default folder
     ExcelProbe probe = probeExcelAccess;  // the Excel access probe of the Config.ini step
     bool singleInstance = true;           // refuse a second program on the same data folder
+    // Asked when Config.ini wants a sign-in at start; false when nobody signed in.
+    std::function<bool(Database &)> signIn;
   };
   enum class Outcome {
     Ready,           // the main window can be shown
     AlreadyRunning,  // another instance has the folder and was brought forward
     Failed,          // the program must end; the reason has been shown
+    SignInCancelled, // the sign-in at start was cancelled
   };
 
   StartupSequence();
@@ -51,6 +54,7 @@ class StartupSequence {
  private:
   bool prepareDataFolder(const QString &option);
   bool openDatabase();
+  bool prepareUsers(const Options &options);
 
   QString dataDir_;
   int excelType_ = kExcelTypeUnknown;

@@ -10,7 +10,7 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/printitem.h"
-#include "printing/current_operator.h"
+#include "core/current_operator.h"
 #include "printing/history_store.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"

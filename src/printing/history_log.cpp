@@ -1,6 +1,6 @@
 #include "printing/history_log.h"
 
-#include "printing/current_operator.h"
+#include "core/current_operator.h"
 #include "printing/history_store.h"
 #include "storage/database.h"
 

@@ -3,7 +3,7 @@
 #include "core/base64.h"
 #include "core/compression.h"
 #include "core/ids.h"
-#include "printing/current_operator.h"
+#include "core/current_operator.h"
 #include "storage/database.h"
 
 #include <exception>

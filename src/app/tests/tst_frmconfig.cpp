@@ -40,7 +40,27 @@ class TestFrmConfig : public QObject {
   void shortIntervalSavedAsMinimum();
   void closingWithoutOkDiscards();
   void addInButtonExplains();
+  void signInAtStartKeptInConfigIni();
 };
+
+// "启动时登录" lives in Config.ini, off until the user ticks it; only "确定" stores it.
+void TestFrmConfig::signInAtStartKeptInConfigIni() {
+  TestDataFolder folder;
+  const QString ini = QDir(folder.path()).filePath("Config.ini");
+  auto db = op::OpenDatabase(folder.databasePath());
+  for (bool ok : {false, true}) {
+    TFrmConfig dialog(db.get(), nullptr, ini);
+    QCOMPARE(dialog.signInAtStartBox()->text(), QString("启动时登录"));
+    QVERIFY(!dialog.signInAtStartBox()->isChecked());
+    QCheckBox *box = dialog.signInAtStartBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));  // on the tick box
+    QVERIFY(dialog.signInAtStartBox()->isChecked());
+    if (ok) QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+  }
+  QVERIFY(signInAtStart(ini));
+  TFrmConfig again(db.get(), nullptr, ini);
+  QVERIFY(again.signInAtStartBox()->isChecked());
+}
 
 void TestFrmConfig::captionsAndRanges() {
   TFrmConfig dialog(nullptr);

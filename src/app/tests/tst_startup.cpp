@@ -13,6 +13,8 @@
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 
+Q_DECLARE_METATYPE(op::app::StartupSequence::Outcome)
+
 using namespace op::app;
 
 class TestStartup : public QObject {
@@ -32,6 +34,8 @@ class TestStartup : public QObject {
   void unopenableDatabase();
   void dataDirOption_data();
   void dataDirOption();
+  void signInAtStart_data();
+  void signInAtStart();
 
  private:
   StartupSequence::Outcome start(StartupSequence &startup, const QString &dataDir) {
@@ -223,3 +227,47 @@ void TestStartup::dataDirOption() {
 
 QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
+
+void TestStartup::signInAtStart_data() {
+  QTest::addColumn<QString>("setting");  // Config.ini [login] AtStart, empty for none
+  QTest::addColumn<bool>("signsIn");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<StartupSequence::Outcome>("outcome");
+  QTest::newRow("no setting: built-in operator") << "" << false << false << StartupSequence::Outcome::Ready;
+  QTest::newRow("off") << "0" << false << false << StartupSequence::Outcome::Ready;
+  QTest::newRow("on, signed in") << "1" << true << true << StartupSequence::Outcome::Ready;
+  QTest::newRow("on, cancelled") << "1" << false << true << StartupSequence::Outcome::SignInCancelled;
+}
+
+// Also a database made before the sign-in key: the start adds the column before anyone signs in.
+void TestStartup::signInAtStart() {
+  QFETCH(QString, setting);
+  QFETCH(bool, signsIn);
+  QFETCH(bool, asked);
+  QFETCH(StartupSequence::Outcome, outcome);
+  TestDataFolder folder;
+  folder.execute({"alter table PP_USER drop PASSWORDKEY"});
+  if (!setting.isEmpty())
+    QVERIFY(op::IniFile(QDir(folder.path()).filePath(kConfigFile)).writeString("login", "AtStart", setting));
+  RecordingSink sink;
+  StartupSequence startup;
+  StartupSequence::Options options;
+  options.dataDir = folder.path();
+  options.singleInstance = false;
+  options.probe = [](const QString &) { return -1; };
+  bool wasAsked = false;
+  bool columnThere = false;
+  options.signIn = [&](op::Database &db) {
+    wasAsked = true;
+    auto q = db.NewStatement("select PASSWORDKEY from PP_USER");
+    q->open();
+    columnThere = true;
+    return signsIn;
+  };
+  QCOMPARE(startup.run(options), outcome);
+  QCOMPARE(wasAsked, asked);
+  QCOMPARE(columnThere, asked);
+  QVERIFY(sink.messages.isEmpty());
+  if (outcome == StartupSequence::Outcome::Ready)
+    QVERIFY(startup.window()->command(MainCommand::UserAdmin)->isEnabled());
+}

@@ -1,7 +1,7 @@
 #include "core/base64.h"
 #include "core/compression.h"
 #include "core/ids.h"
-#include "printing/current_operator.h"
+#include "core/current_operator.h"
 #include "printing/history_log.h"
 #include "printing/history_store.h"
 #include "printing/print_dataset.h"

@@ -223,7 +223,7 @@ class TestDatabase_ : public QObject {
     q->open();
     QVERIFY(q->next());
     QCOMPARE(q->text("USERPRINTID"), QString("A-007"));
-    QCOMPARE(q->toInt("USERID"), 2);  // the seeded administrator has 1
+    QCOMPARE(q->toInt("USERID"), 1);  // the seeded administrator is the built-in operator, -99
   }
 
   // One transaction: a rollback discards the uncommitted work of every statement, a commit keeps it all.
