@@ -2,6 +2,7 @@
 // every copy logged in the print history like the print button logs it.
 #include "cli/command.h"
 #include "cli/output_path.h"
+#include "cli/sign_in_option.h"
 #include "cli/template_loading.h"
 #include "core/base64.h"
 #include "core/globalsettings.h"
@@ -138,6 +139,7 @@ int runPrint(const CommandContext &context) {
 
     const DataFolder folder = DataFolder::prepare(context.dataDir);
     auto db = OpenDatabase(folder.databasePath());
+    if (!signInFromOption(*db, context.user)) return 1;
     loadGlobalSettings(*db);
     LoadedTemplate loaded = loadTemplateFromDatabase(*db, args.templateId);
     TEditPanels *document = loaded.document.get();

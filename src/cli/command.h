@@ -12,6 +12,7 @@ namespace op::cli {
 
 struct CommandContext {
   QString dataDir;     // --data-dir, empty for the program's default data folder
+  QString user;        // --user: who signs in before the command (its password from standard input)
   QStringList args;    // the arguments after the command name
 };
 

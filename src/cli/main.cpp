@@ -35,7 +35,7 @@ void dropQtNotices(QtMsgType type, const QMessageLogContext &context, const QStr
 }
 
 int usage() {
-  op::cli::printError("用法: overprint-cli [--data-dir DIR] COMMAND [ARGS...]");
+  op::cli::printError("用法: overprint-cli [--data-dir DIR] [--user NAME] COMMAND [ARGS...]");
   for (const auto &[name, info] : op::cli::commands()) op::cli::printError("  " + info.usage);
   return 2;
 }
@@ -60,6 +60,8 @@ int main(int argc, char **argv) {
       context.dataDir = args.takeFirst();
     } else if (option.startsWith("--data-dir=")) {
       context.dataDir = option.mid(int(sizeof "--data-dir=") - 1);
+    } else if (option == "--user" && !args.isEmpty()) {
+      context.user = args.takeFirst();
     } else {
       op::cli::printError("未知选项: " + option);
       return usage();
