@@ -12,7 +12,7 @@ PACKAGES=(
   unixodbc-dev libsqliteodbc libfreexl-dev liborcus-dev libixion-dev
   unicode-data
   xvfb xauth poppler-utils zbar-tools python3-openpyxl python3-xlwt
-  cups cups-bsd printer-driver-cups-pdf
+  cups cups-bsd printer-driver-cups-pdf libcups2-dev
   libzint-dev
 )
 

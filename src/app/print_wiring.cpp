@@ -115,7 +115,9 @@ std::optional<PrintTemplate> printTemplateOfPanel(FillInPanel &panel) {
 PrintWiring::PrintWiring(TFrmMain &window, Database &db, FillInPanel &panel)
     : QObject(&window), window_(window), db_(db), panel_(panel), history_(db), historyLog_(history_) {
   historyLog_.setReporter([](const QString &message) { showError(message); });
-  openPrinter_ = [this](int mode, PrinterChoice &choice) { return OpenPrinterForCopy(mode, choice, &window_); };
+  openPrinter_ = [this](int mode, PrinterChoice &choice, const QPageLayout &page) {
+    return OpenPrinterForCopy(mode, choice, &window_, page);
+  };
   notes_ = placeNotes(window);
   PrintHistoryStore *store = &history_;
   SetBackgroundLookup([store](const QString &key) {
@@ -142,16 +144,18 @@ PrintEnvironment PrintWiring::environment() {
   }
   env.global = currentGlobalOffset();
   env.windowFont = windowItemFont(window_.font());
-  env.openPrinter = openPrinter_;
+  env.openPrinter = [opener = openPrinter_](int mode, PrinterChoice &choice) {
+    return opener ? opener(mode, choice, {}) : nullptr;
+  };
   env.showMessage = [](const QString &caption, const QString &text, bool error) {
     messageSink().show(error ? MessageIcon::Error : MessageIcon::Warning, caption, text);
   };
   FillInNotes *notes = notes_;
   env.appendNotice = [notes](const QString &line) { notes->appendNote(line); };
   const DataFolder folder(window_.dataDir());
-  env.saveLastPrintInfo = [notes, folder](const QByteArray &block, int left, int top) {
+  env.saveLastPrintInfo = [notes, folder](const QByteArray &block, int left, int top, const QPageLayout &page) {
     QString error;
-    if (!SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), block, left, top, &error))
+    if (!SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), block, left, top, page, &error))
       notes->appendNote(error);
   };
   HistoryLog *log = &historyLog_;
@@ -165,9 +169,9 @@ PrintEnvironment PrintWiring::environment() {
   return env;
 }
 
-std::unique_ptr<PrintTarget> PrintWiring::openDefaultPrinter() {
+std::unique_ptr<PrintTarget> PrintWiring::openDefaultPrinter(const QPageLayout &page) {
   PrinterChoice choice = PrinterChoice::NoPrinters;
-  auto printer = openPrinter_ ? openPrinter_(1, choice) : nullptr;
+  auto printer = openPrinter_ ? openPrinter_(1, choice, page) : nullptr;
   return choice == PrinterChoice::Chosen ? std::move(printer) : nullptr;
 }
 
@@ -185,9 +189,9 @@ bool PrintWiring::checkPrintable(const std::optional<PrintTemplate> &tpl) {
 
 std::unique_ptr<PrintTarget> PrintWiring::openTemplatePrinter(int mode, PrinterChoice &choice, const PrintTemplate &tpl,
                                                               const PrintEnvironment &env) {
-  std::unique_ptr<PrintTarget> printer = openPrinter_ ? openPrinter_(mode, choice) : nullptr;
+  const QPageLayout page = TemplatePageLayout(tpl.RealWidth, tpl.RealHeight);
+  std::unique_ptr<PrintTarget> printer = openPrinter_ ? openPrinter_(mode, choice, page) : nullptr;
   if (choice != PrinterChoice::Chosen || !printer) return printer;
-  printer->setPageLayout(TemplatePageLayout(tpl.RealWidth, tpl.RealHeight));
   if (!confirmFieldsOffThePage(FieldsOffThePage(tpl, namedSources(panel_), env, *printer))) {
     choice = PrinterChoice::Cancelled;
     return nullptr;
@@ -237,7 +241,9 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   options.documentTitle = tpl->Title;
   QuickPrintHooks hooks;
   hooks.printCopy = [&](const TPrintJobParams &job) { return PrintOneCopy(1, job, &*tpl, env); };
-  hooks.openDefaultPrinter = [this] { return openDefaultPrinter(); };
+  // A layout run asks for the sheet its copies were laid out on.
+  const QPageLayout sheet = SheetPageLayout(options.layout, tpl->RealWidth, tpl->RealHeight);
+  hooks.openDefaultPrinter = [this, sheet] { return openDefaultPrinter(sheet); };
   hooks.askFromFirst = [this] { return AskPrintFromFirst(&window_); };
   hooks.pace = [this] { return PacePrint(&window_); };
   hooks.documentEnded = [this](bool finished) {

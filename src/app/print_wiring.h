@@ -34,7 +34,9 @@ class PrintWiring : public QObject {
 
  public:
   // Opens a printer for one copy: mode 0 lets the user choose, 1 takes the default printer (tests replace it).
-  using PrinterOpener = std::function<std::unique_ptr<PrintTarget>(int mode, PrinterChoice &choice)>;
+  // The printer asks for `page` when it is valid (the user may choose another paper in the dialog).
+  using PrinterOpener =
+      std::function<std::unique_ptr<PrintTarget>(int mode, PrinterChoice &choice, const QPageLayout &page)>;
 
   PrintWiring(TFrmMain &window, Database &db, FillInPanel &panel);
   ~PrintWiring() override;
@@ -59,7 +61,7 @@ class PrintWiring : public QObject {
   FillInNotes *notes() const { return notes_; }
 
  private:
-  std::unique_ptr<PrintTarget> openDefaultPrinter();
+  std::unique_ptr<PrintTarget> openDefaultPrinter(const QPageLayout &page = {});
   // The printer of a one-copy job asks for the template's page; when fields would fall off the page the
   // user is asked first (once per command), and a "No" cancels the job.
   std::unique_ptr<PrintTarget> openTemplatePrinter(int mode, PrinterChoice &choice, const PrintTemplate &tpl,

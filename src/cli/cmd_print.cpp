@@ -16,7 +16,6 @@
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
 #include "printing/page_fit.h"
-#include "printing/page_fit.h"
 #include "printing/print_dataset.h"
 #include "printing/print_runs.h"
 #include "printing/printonecopy.h"
@@ -24,7 +23,7 @@
 #include "storage/datafolder.h"
 
 #include <QHash>
-#include <QPageSize>
+#include <QPageLayout>
 
 #include <cstdio>
 #include <exception>
@@ -42,6 +41,7 @@ struct PrintArgs {
   QString printer;
   QString out;
   bool lossyBarcodes = false;  // print barcodes whose bars do not carry their whole text
+  bool offPage = false;        // print fields that fall outside the page or the printable area
 };
 
 bool parseArgs(const QStringList &args, PrintArgs &parsed) {
@@ -62,6 +62,8 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
       parsed.rowsFile = args[++i];
     } else if (a == "--lossy-barcodes") {
       parsed.lossyBarcodes = true;
+    } else if (a == "--off-page") {
+      parsed.offPage = true;
     } else if (a == "--layout") {
       parsed.layout = true;
     } else if (a == "--printer" && hasValue) {
@@ -126,6 +128,45 @@ bool openRows(const QString &path, const FieldValues &fields, CsvDataSet &rows,
   return checkRows(rows, fields, columnFields);
 }
 
+// The fields by the names the fields command lists, with their kind, for messages.
+std::vector<NamedPrintSource> namedSources(TEditPanels &document, const FieldValues &fields) {
+  std::vector<NamedPrintSource> sources;
+  size_t index = 0;
+  for (QObject *child : document.children()) {
+    if (!qobject_cast<QelField *>(child)) continue;
+    const FieldInput &input = fields.fields().at(index++);
+    if (auto *element = dynamic_cast<IQELElment *>(child))
+      sources.push_back({QStringLiteral("%1(%2)").arg(input.name, input.caption), element->GetPrintData()});
+  }
+  return sources;
+}
+
+// The printer or the PDF file, asking for `page`; null with the message printed when the printer is unknown.
+std::unique_ptr<PrintTarget> openTarget(const PrintArgs &args, const QPageLayout &page) {
+  std::unique_ptr<PrintTarget> target;
+  if (!args.out.isEmpty()) {
+    target = std::make_unique<PdfTarget>(args.out, kPdfDpi);
+  } else {
+    auto printer = std::make_unique<PrinterTarget>(args.printer);
+    if (!printer->isValid()) {
+      printError("未发现打印机: " + args.printer);
+      return nullptr;
+    }
+    target = std::move(printer);
+  }
+  target->setPageLayout(page);
+  return target;
+}
+
+// Fields that would be cut off refuse the print unless --off-page says to print them anyway: a script has
+// nobody to ask, and a form with its amounts cut off must not go out unnoticed.
+bool offPageAccepted(const PrintArgs &args, const QStringList &names) {
+  if (names.isEmpty()) return true;
+  printError(QStringLiteral("以下字段超出了纸张或打印机的可打印范围，打印出来会不完整%1:\n%2")
+                 .arg(args.offPage ? QString() : QStringLiteral(" (用 --off-page 仍然打印)"), names.join('\n')));
+  return args.offPage;
+}
+
 int runPrint(const CommandContext &context) {
   PrintArgs args;
   if (!parseArgs(context.args, args)) return 2;
@@ -167,21 +208,13 @@ int runPrint(const CommandContext &context) {
       }
     }
 
-    std::unique_ptr<PrintTarget> target;
-    if (!args.out.isEmpty()) {
-      const QPageSize page = tpl.RealWidth > 0 && tpl.RealHeight > 0
-                                 ? QPageSize(QSizeF(tpl.RealWidth, tpl.RealHeight), QPageSize::Millimeter)
-                                 : QPageSize(QPageSize::A4);
-      target = std::make_unique<PdfTarget>(args.out, kPdfDpi, page);
-    } else {
-      auto printer = std::make_unique<PrinterTarget>(args.printer);
-      if (!printer->isValid()) {
-        printError("未发现打印机: " + args.printer);
-        return 1;
-      }
-      printer->setPageLayout(TemplatePageLayout(tpl.RealWidth, tpl.RealHeight));
-      target = std::move(printer);
-    }
+    LayoutSettings layout = ReadLayoutSettings(customData);
+    layout.BoUserPrintSetting = layout.BoUserPrintSetting || args.layout;
+    // The same page as the window asks for: the template's size, or the sheet of a layout run.
+    const QPageLayout page = args.layout ? SheetPageLayout(layout, tpl.RealWidth, tpl.RealHeight)
+                                         : TemplatePageLayout(tpl.RealWidth, tpl.RealHeight);
+    std::unique_ptr<PrintTarget> target = openTarget(args, page);
+    if (!target) return 1;
 
     PrintHistoryStore history(*db);
     HistoryLog historyLog(history);
@@ -193,14 +226,16 @@ int runPrint(const CommandContext &context) {
     });
     QByteArray lastBlock;
     int lastLeft = 0, lastTop = 0;
+    QPageLayout lastPage;
     PrintEnvironment env = commandEnvironment();
     env.acceptLossyBarcodes = [&](const QStringList &reports) {
       if (!args.lossyBarcodes)
         printError("条码内容无法完整编码 (用 --lossy-barcodes 仍然打印):\n" + reports.join('\n'));
       return args.lossyBarcodes;
     };
-    env.saveLastPrintInfo = [&](const QByteArray &block, int left, int top) {
+    env.saveLastPrintInfo = [&](const QByteArray &block, int left, int top, const QPageLayout &page) {
       lastBlock = block;
+      lastPage = page;
       lastLeft = left;
       lastTop = top;
     };
@@ -221,11 +256,11 @@ int runPrint(const CommandContext &context) {
       if (total >= 1000 && copies % 500 == 0) std::fprintf(stderr, "已打印 %d/%d\n", copies, total);
     };
 
-    LayoutSettings layout = ReadLayoutSettings(customData);
-    layout.BoUserPrintSetting = layout.BoUserPrintSetting || args.layout;
     LayoutStepValues steps = LayoutSteps(layout, target->dpiX(), target->dpiY());
     if (!args.layout) steps.useLayout = false;
 
+    if (useRows) hooks.applyRow(rows);  // the first copy's values decide which fields print something
+    if (!offPageAccepted(args, FieldsOffThePage(tpl, namedSources(*document, fields), env, *target))) return 1;
     if (!target->beginDocument(tpl.Title)) {
       printError("无法开始打印: " + target->errorString());
       return 1;
@@ -239,7 +274,7 @@ int runPrint(const CommandContext &context) {
     }
     const bool ended = target->endDocument();
     if (!lastBlock.isNull())
-      SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), lastBlock, lastLeft, lastTop);
+      SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), lastBlock, lastLeft, lastTop, lastPage);
     if (!ended) {
       printError("打印失败: " + target->errorString());
       historyLog.documentFailed();
@@ -259,7 +294,7 @@ int runPrint(const CommandContext &context) {
 
 const CommandRegistration registration(
     "print",
-    "print --template ID [--set KEY=VALUE]... [--rows FILE.csv] [--layout] [--lossy-barcodes] "
+    "print --template ID [--set KEY=VALUE]... [--rows FILE.csv] [--layout] [--lossy-barcodes] [--off-page] "
     "(--printer NAME | --out FILE.pdf)",
     runPrint);
 

@@ -155,6 +155,7 @@ class TPEditDesigned : public TQelFontDesigned,
   double GetFloatValue() const override { return edit_.floatValue(); }
   void SetFloatValue(double value) override;
   bool IsNumeric() const override { return BoOnlyNum() || BoOnlyFloat(); }
+  bool HasFloatValue() const override { return !edit_.text().trimmed().isEmpty(); }
   // IQELRunData
   void SetRunValue(const QString &value) override { edit_.setText(value); }
   // IQELEvent

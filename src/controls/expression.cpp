@@ -83,10 +83,17 @@ int runExpressionStatements(const QString &exprText, const QList<QelField *> &fi
   int set = 0;
   for (const ExprStatement &statement : splitExpressionStatements(exprText)) {
     QString expression = statement.expression;
+    bool referencesFields = false;
+    bool anyOperandGiven = false;
     for (QelField *field : fields) {
       IQELExprFloatValue *value = numericValueOf(field);
       if (!value) continue;
-      expression = replaceIdentifier(expression, field->GetID(), expressionOperand(value->GetFloatValue()));
+      const QString replaced = replaceIdentifier(expression, field->GetID(), expressionOperand(value->GetFloatValue()));
+      if (replaced != expression) {
+        referencesFields = true;
+        anyOperandGiven = anyOperandGiven || value->HasFloatValue();
+      }
+      expression = replaced;
       qCDebug(lcExpr).noquote() << "Expr:" + expression;
       qCDebug(lcExpr).noquote() << "ExprId:" + field->GetID();
     }
@@ -97,13 +104,17 @@ int runExpressionStatements(const QString &exprText, const QList<QelField *> &fi
       if (field->GetID().trimmed().toUpper() == wanted) target = field;
     IQELExprFloatValue *targetValue = numericValueOf(target);
     if (!targetValue) continue;
-
     const ExprResult result = evaluateArithmetic(expression);
     if (!result.ok) {
       qCDebug(lcExpr).noquote() << "Expr error:" << result.error;
       continue;
     }
-    targetValue->SetFloatValue(result.toDouble());
+    // A row nobody filled in stays empty instead of showing a computed 0.
+    if (referencesFields && !anyOperandGiven) {
+      if (targetValue->HasFloatValue()) target->clearText();
+    } else {
+      targetValue->SetFloatValue(result.toDouble());
+    }
     ++set;
   }
   return set;

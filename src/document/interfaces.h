@@ -127,6 +127,8 @@ class IQELExprFloatValue {
   virtual double GetFloatValue() const = 0;
   virtual void SetFloatValue(double value) = 0;
   virtual bool IsNumeric() const = 0;
+  // False while the field is empty: an expression over empty fields only leaves its target empty.
+  virtual bool HasFloatValue() const { return true; }
 };
 
 }  // namespace op

@@ -1,6 +1,7 @@
 #include "printing/last_print_info.h"
 
 #include "core/inifile.h"
+#include "printing/page_composition.h"
 #include "printing/printblock.h"
 #include "printing/printtarget.h"
 #include "printing/renderer.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPageSize>
 #include <QSaveFile>
 #include <QThread>
 #include <QtEndian>
@@ -23,10 +25,41 @@ void setError(QString *error, const QString &text) {
   if (error) *error = text;
 }
 
+const QString kPaperWidth = QStringLiteral("PaperWidth");
+const QString kPaperHeight = QStringLiteral("PaperHeight");
+const QString kLandscape = QStringLiteral("Landscape");
+const QString kMedia = QStringLiteral("Media");
+
+QString millimetres(double value) {
+  return QString::number(value, 'g', 8);
+}
+
+// The page as Config.ini keeps it; an invalid page writes empty values, so no older page stays behind.
+bool writePage(IniFile &ini, const QPageLayout &page) {
+  const QSizeF upright = page.isValid() ? page.pageSize().size(QPageSize::Millimeter) : QSizeF();
+  return ini.writeString(kSection, kPaperWidth, page.isValid() ? millimetres(upright.width()) : QString()) &&
+         ini.writeString(kSection, kPaperHeight, page.isValid() ? millimetres(upright.height()) : QString()) &&
+         ini.writeInteger(kSection, kLandscape, page.orientation() == QPageLayout::Landscape ? 1 : 0) &&
+         ini.writeString(kSection, kMedia, page.isValid() ? page.pageSize().name() : QString());
+}
+
+// Files written before the page was kept have no size: the page stays invalid.
+QPageLayout readPage(const IniFile &ini) {
+  bool widthOk = false, heightOk = false;
+  const double width = ini.readString(kSection, kPaperWidth).toDouble(&widthOk);
+  const double height = ini.readString(kSection, kPaperHeight).toDouble(&heightOk);
+  if (!widthOk || !heightOk || !PaperSizeError(width, height).isEmpty()) return {};
+  const QPageSize paper(QSizeF(width, height), QPageSize::Millimeter, ini.readString(kSection, kMedia),
+                        QPageSize::ExactMatch);
+  const auto orientation =
+      ini.readInteger(kSection, kLandscape, 0) == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+  return QPageLayout(paper, orientation, QMarginsF(), QPageLayout::Millimeter);
+}
+
 }  // namespace
 
 bool SaveLastPrintInfo(const QString &datPath, const QString &iniPath, const QByteArray &block, int left, int top,
-                       QString *error) {
+                       const QPageLayout &page, QString *error) {
   const QByteArray copy = CopyPrintBlock(block);
   if (copy.isNull()) {
     setError(error, QStringLiteral("打印数据已损坏"));
@@ -40,7 +73,7 @@ bool SaveLastPrintInfo(const QString &datPath, const QString &iniPath, const QBy
   }
   IniFile ini(iniPath);
   if (!ini.writeInteger(kSection, QStringLiteral("nLeft"), left) ||
-      !ini.writeInteger(kSection, QStringLiteral("nTop"), top)) {
+      !ini.writeInteger(kSection, QStringLiteral("nTop"), top) || !writePage(ini, page)) {
     setError(error, QStringLiteral("无法写入 %1").arg(iniPath));
     return false;
   }
@@ -75,10 +108,12 @@ std::optional<LastPrintInfo> ReadLastPrintInfo(const QString &datPath, const QSt
   IniFile ini(iniPath);
   info.left = ini.readInteger(kSection, QStringLiteral("nLeft"), 0);
   info.top = ini.readInteger(kSection, QStringLiteral("nTop"), 0);
+  info.page = readPage(ini);
   return info;
 }
 
 bool PrintLastInfo(const LastPrintInfo &info, PrintTarget &target, QString *error) {
+  if (info.page.isValid()) target.setPageLayout(info.page);
   if (!target.beginDocument(QStringLiteral("LastPrintInfo"))) {
     setError(error, target.errorString());
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
@@ -8,8 +9,9 @@
 #include <optional>
 
 // The last print: "LastPrintInfo.dat" holds the scaled block of the last copy followed by 36 zero bytes;
-// "Config.ini" section LastPrintInfo holds its drawing origin (nLeft, nTop). Print last and repeat last
-// draw it again on the default printer.
+// "Config.ini" section LastPrintInfo holds its drawing origin (nLeft, nTop) and the page it was printed on
+// (PaperWidth, PaperHeight in millimetres as the paper stands upright, Landscape, and Media when the paper was
+// one of the printer's list). Print last and repeat last draw it again on the default printer, on that page.
 namespace op {
 
 class PrintTarget;
@@ -18,18 +20,21 @@ struct LastPrintInfo {
   QByteArray block;  // checked: header, items and sizes fit
   int left = 0;
   int top = 0;
+  QPageLayout page;  // invalid when the file was written without it: the printer's own paper
 };
 
-// Writes the block (its DataSize bytes) and 36 zero bytes, then nLeft/nTop; false with a message on failure.
+// Writes the block (its DataSize bytes) and 36 zero bytes, then nLeft/nTop and the page (when valid; an invalid
+// page removes an earlier one); false with a message on failure.
 bool SaveLastPrintInfo(const QString &datPath, const QString &iniPath, const QByteArray &block, int left, int top,
-                       QString *error = nullptr);
+                       const QPageLayout &page = {}, QString *error = nullptr);
 
 // Reads the file back. A missing file or one shorter than its header announces gives
 // "未发现上次打印的数据!"; a damaged block is refused with the reason.
 std::optional<LastPrintInfo> ReadLastPrintInfo(const QString &datPath, const QString &iniPath,
                                                QString *error = nullptr);
 
-// Begins a document on `target`, draws the block at its origin with every kind, ends the document.
+// Begins a document on `target` (on the saved page when there is one), draws the block at its origin with every kind,
+// ends the document.
 bool PrintLastInfo(const LastPrintInfo &info, PrintTarget &target, QString *error = nullptr);
 
 // The pause between repeated copies: the interval in milliseconds, at most 60 000.

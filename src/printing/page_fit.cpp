@@ -43,6 +43,17 @@ QPageLayout TemplatePageLayout(int realWidthMm, int realHeightMm) {
   return QPageLayout(paper, orientation, QMarginsF(), QPageLayout::Millimeter);
 }
 
+QPageLayout SheetPageLayout(const LayoutSettings &layout, int realWidthMm, int realHeightMm) {
+  const LayoutStepValues steps = LayoutSteps(layout, 0, 0);
+  if (!steps.useLayout) return TemplatePageLayout(realWidthMm, realHeightMm);
+  // The steps as LayoutSteps takes them: below 2 mm a step is 1 mm.
+  const int stepX = layout.PrintXWidth < 2 ? 1 : layout.PrintXWidth;
+  const int stepY = layout.PrintYWidth < 2 ? 1 : layout.PrintYWidth;
+  const int width = (steps.columns - 1) * stepX + qMax(stepX, realWidthMm);
+  const int height = (steps.rows - 1) * stepY + qMax(stepY, realHeightMm);
+  return TemplatePageLayout(qMin(width, kMaxPaperMm), qMin(height, kMaxPaperMm));
+}
+
 QStringList FieldsOutside(const PrintTemplate &tpl, const std::vector<NamedPrintSource> &fields,
                           const PrintEnvironment &env, const PrintTarget &printer, const QRect &area) {
   const QPoint origin = PrintOrigin(tpl, env.global, printer);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "printing/page_composition.h"
 #include "printing/printonecopy.h"
 
 // Fitting a template onto the printer's paper: the page size a job asks for, and which fields would fall
@@ -15,6 +16,10 @@ namespace op {
 // The page a template asks of the printer: its real size as a custom paper, landscape when wider than high;
 // A4 portrait when the template has no size.
 QPageLayout TemplatePageLayout(int realWidthMm, int realHeightMm);
+
+// The sheet a layout run (several copies per sheet) asks for: wide and high enough for every cell with the
+// whole template in the last one, landscape when wider than high. The template's page when no layout is used.
+QPageLayout SheetPageLayout(const LayoutSettings &layout, int realWidthMm, int realHeightMm);
 
 // A field as printing sees it: its name and its print data object.
 struct NamedPrintSource {

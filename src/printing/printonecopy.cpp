@@ -147,7 +147,8 @@ bool printCopy(const TPrintJobParams &job, const PrintTemplate &tpl, const Print
   if (!DrawPrintBlock(out.scaledBlock, printer.painter(), out.originX, kDrawAll, out.originY, &error))
     throw std::runtime_error(error.toStdString());
 
-  if (env.saveLastPrintInfo) optionalStep([&] { env.saveLastPrintInfo(out.scaledBlock, origin.x(), origin.y()); });
+  if (env.saveLastPrintInfo)
+    optionalStep([&] { env.saveLastPrintInfo(out.scaledBlock, origin.x(), origin.y(), printer.pageLayout()); });
   if (job.OwnDocument && !printer.endDocument()) throw std::runtime_error(printer.errorString().toStdString());
 
   const PrintedCopy copy = historyCopy(tpl, env, items, bkX, bkY, out);

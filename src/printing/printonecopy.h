@@ -67,7 +67,8 @@ struct PrintEnvironment {
   std::function<void(const QString &caption, const QString &text, bool error)> showMessage;
   // A line for the main window's message area.
   std::function<void(const QString &line)> appendNotice;
-  std::function<void(const QByteArray &scaledBlock, int left, int top)> saveLastPrintInfo;
+  // Keeps the copy for "print last": its scaled block, origin and the page of the printer it went to.
+  std::function<void(const QByteArray &scaledBlock, int left, int top, const QPageLayout &page)> saveLastPrintInfo;
   // Logs the printed copy in the history. `documentFinished` is true when the copy was a document of its
   // own, already finished here; false when it waits in the caller's open document.
   std::function<void(const PrintedCopy &copy, bool documentFinished)> logCopy;

@@ -1,43 +1,89 @@
 #include "printing/printtarget.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cmath>
 
+#include "printing/cups_printers.h"
+
 namespace op {
+
+namespace {
+
+// PDF pages of the whole paper (no margins) at `dpi`, written into `device`.
+std::unique_ptr<QPdfWriter> pdfWriter(QIODevice &device, int dpi, const QPageLayout &layout, const QString &title) {
+  auto writer = std::make_unique<QPdfWriter>(&device);
+  writer->setResolution(dpi);
+  writer->setPageLayout(layout);
+  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer->setTitle(title);
+  writer->setCreator(QStringLiteral("Overprint"));
+  return writer;
+}
+
+}  // namespace
 
 // ---- Printer ----
 
 PrinterTarget::PrinterTarget(const QString &printerName)
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  if (!printerName.isEmpty()) printer_->setPrinterName(printerName);
-  printer_->setFullPage(true);
+    : name_(printerName.isEmpty() ? CupsDefaultPrinter() : printerName),
+      layout_(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()) {
+  if (!printerName.isEmpty() && !CupsPrinterExists(printerName)) name_.clear();
 }
 
 PrinterTarget::~PrinterTarget() {
-  if (painter_.isActive()) painter_.end();
+  abortDocument();
 }
 
-bool PrinterTarget::isValid() const {
-  return printer_->isValid();
+void PrinterTarget::setPageLayout(const QPageLayout &layout) {
+  layout_ = layout;
+  layout_.setMargins(QMarginsF());
+}
+
+QRect PrinterTarget::printableRect() const {
+  const QRect paper = layout_.fullRectPixels(kDpi);
+  // The printer states its margins for the paper as fed: a paper of its list turned to landscape has them
+  // turned with it; a custom paper is fed as the page stands.
+  const bool turned = IsPrinterMediaPage(layout_) && layout_.orientation() == QPageLayout::Landscape;
+  const QSizeF fed =
+      turned ? layout_.pageSize().size(QPageSize::Millimeter) : layout_.fullRect(QPageLayout::Millimeter).size();
+  const std::optional<QMarginsF> margins = CupsPrinterMargins(name_, fed);
+  if (!margins) return paper;
+  const QMarginsF m =
+      turned ? QMarginsF(margins->bottom(), margins->left(), margins->top(), margins->right()) : *margins;
+  const double px = kDpi / 25.4;
+  return paper.adjusted(int(std::ceil(m.left() * px)), int(std::ceil(m.top() * px)), -int(std::ceil(m.right() * px)),
+                        -int(std::ceil(m.bottom() * px)));
 }
 
 bool PrinterTarget::beginDocument(const QString &title) {
-  printer_->setDocName(title);
-  if (!printer_->isValid() || !painter_.begin(printer_.get())) {
-    error_ = QStringLiteral("无法打开打印机 %1").arg(printer_->printerName());
+  if (name_.isEmpty()) {
+    error_ = QStringLiteral("未发现打印机!");
+    return false;
+  }
+  title_ = title;
+  file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("overprint-XXXXXX.pdf")));
+  if (!file_->open()) {
+    error_ = QStringLiteral("无法创建打印文件: %1").arg(file_->errorString());
+    file_.reset();
+    return false;
+  }
+  writer_ = pdfWriter(*file_, kDpi, layout_, title);
+  if (!painter_.begin(writer_.get())) {
+    error_ = QStringLiteral("无法打开打印机 %1").arg(name_);
+    abortDocument();
     return false;
   }
   return true;
 }
 
 bool PrinterTarget::newPage() {
-  if (!printer_->newPage()) {
+  if (!writer_ || !writer_->newPage()) {
     error_ = QStringLiteral("打印机无法开始新页");
     return false;
   }
@@ -46,31 +92,20 @@ bool PrinterTarget::newPage() {
 
 bool PrinterTarget::endDocument() {
   if (!painter_.isActive()) return true;
-  if (!painter_.end()) {
-    error_ = QStringLiteral("打印机无法结束打印文档");
-    return false;
-  }
-  return true;
+  const bool ended = painter_.end();
+  writer_.reset();
+  const bool written = ended && file_->flush() && file_->size() > 0;
+  QString error;
+  const bool sent = written && CupsSubmitPdf(name_, file_->fileName(), title_, layout_, copies_, &error) != 0;
+  file_.reset();
+  if (!sent) error_ = written ? error : QStringLiteral("打印机无法结束打印文档");
+  return sent;
 }
 
-void PrinterTarget::setPageLayout(const QPageLayout &layout) {
-  printer_->setPageLayout(layout);
-  printer_->setFullPage(true);
-}
-
-QRect PrinterTarget::printableRect() const {
-  QPageLayout layout = printer_->pageLayout();
-  const QRect paper = layout.fullRectPixels(printer_->resolution());
-  layout.setMode(QPageLayout::StandardMode);
-  if (!layout.setMargins(layout.minimumMargins())) return paper;
-  return layout.paintRectPixels(printer_->resolution());
-}
-
-int PrinterTarget::dpiX() const {
-  return printer_->logicalDpiX();
-}
-int PrinterTarget::dpiY() const {
-  return printer_->logicalDpiY();
+void PrinterTarget::abortDocument() {
+  if (painter_.isActive()) painter_.end();
+  writer_.reset();
+  file_.reset();  // nothing reaches the printer
 }
 
 // ---- PDF file ----
@@ -94,12 +129,7 @@ bool PdfTarget::beginDocument(const QString &title) {
     file_.reset();
     return false;
   }
-  writer_ = std::make_unique<QPdfWriter>(file_.get());
-  writer_->setResolution(dpi_);
-  writer_->setPageLayout(layout_);
-  writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer_->setTitle(title);
-  writer_->setCreator(QStringLiteral("Overprint"));
+  writer_ = pdfWriter(*file_, dpi_, layout_, title);
   if (!painter_.begin(writer_.get())) {
     error_ = QStringLiteral("无法写入文件 %1").arg(path_);
     abortDocument();
@@ -173,11 +203,11 @@ bool ImageTarget::endDocument() {
 }
 
 QStringList InstalledPrinters() {
-  return QPrinterInfo::availablePrinterNames();
+  return CupsPrinterNames();
 }
 
 QString DefaultPrinterName() {
-  return QPrinterInfo::defaultPrinterName();
+  return CupsDefaultPrinter();
 }
 
 }  // namespace op

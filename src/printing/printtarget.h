@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class QPrinter;
 class QPdfWriter;
 class QSaveFile;
+class QTemporaryFile;
 
 // Where a print goes: a printer, a PDF file or an image. A target opens a document, hands out a painter in
 // device pixels, starts new pages and ends the document.
@@ -38,34 +38,46 @@ class PrintTarget {
   virtual void setPageLayout(const QPageLayout &) {}
   // The area the device prints on, in device pixels from the paper's corner; empty when unknown.
   virtual QRect printableRect() const { return {}; }
+  // The page of the documents; invalid for targets of a fixed size.
+  virtual QPageLayout pageLayout() const { return {}; }
 
  protected:
   QString error_;
 };
 
-// A CUPS printer by name (empty: the default printer).
+// A CUPS printer by name (empty: the default printer). The pages are drawn into a temporary PDF file of the
+// asked page; when the document ends the file goes to CUPS as one job asking for that paper.
 class PrinterTarget : public PrintTarget {
  public:
+  static constexpr int kDpi = 600;
+
   explicit PrinterTarget(const QString &printerName = {});
   ~PrinterTarget() override;
 
-  bool isValid() const;  // the printer exists
-  QPrinter &printer() { return *printer_; }
+  bool isValid() const { return !name_.isEmpty(); }  // the printer exists
+  QString printerName() const { return name_; }
+  void setCopies(int copies) { copies_ = copies; }
 
   bool beginDocument(const QString &title) override;
   bool newPage() override;
   bool endDocument() override;
+  void abortDocument() override;
   bool isPrinting() const override { return painter_.isActive(); }
   QPainter *painter() override { return &painter_; }
-  int dpiX() const override;
-  int dpiY() const override;
-  // The page goes to the printer's own settings, so a printer dialog shown afterwards starts from it.
+  int dpiX() const override { return kDpi; }
+  int dpiY() const override { return kDpi; }
   void setPageLayout(const QPageLayout &layout) override;
-  // The paper less the printer's unprintable margins.
+  QPageLayout pageLayout() const override { return layout_; }
+  // The paper less the printer's unprintable margins for that paper; the whole paper when it does not say.
   QRect printableRect() const override;
 
  private:
-  std::unique_ptr<QPrinter> printer_;
+  QString name_;
+  QString title_;
+  int copies_ = 1;
+  QPageLayout layout_;
+  std::unique_ptr<QTemporaryFile> file_;
+  std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
 };
 
@@ -85,6 +97,7 @@ class PdfTarget : public PrintTarget {
   int dpiX() const override { return dpi_; }
   int dpiY() const override { return dpi_; }
   void setPageLayout(const QPageLayout &layout) override;
+  QPageLayout pageLayout() const override { return layout_; }
   QRect printableRect() const override { return layout_.fullRectPixels(dpi_); }
 
  private:

@@ -1,6 +1,7 @@
 // Printing from the main window: the commands on a sample template of the shipped database, printed into
 // PDF files in place of the printers, the history rows they log, the last print and the offset row.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/catalogue_wiring.h"
@@ -28,6 +30,8 @@
 #include "printing/printblock.h"
 #include "printing/renderer.h"
 #include "printing/ui/printer_list_dialog.h"
+#include "testsupport/cups_queue.h"
+#include "testsupport/ink_box.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 #include "widgets/catalogue_tree.h"
@@ -64,17 +68,6 @@ int pdfPages(const QString &pdf) {
   const QByteArray bytes = file.readAll();
   if (!bytes.startsWith("%PDF")) return -1;
   return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/"));
-}
-
-// The first page's size in millimetres (pdfinfo), rounded; invalid when pdfinfo cannot tell.
-QSize pageSizeMm(const QString &pdf) {
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {pdf});
-  if (!info.waitForFinished(30000)) return {};
-  const QString out = QString::fromUtf8(info.readAllStandardOutput());
-  const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(out);
-  if (!m.hasMatch()) return {};
-  return QSize(qRound(m.captured(1).toDouble() * 25.4 / 72), qRound(m.captured(2).toDouble() * 25.4 / 72));
 }
 
 }  // namespace
@@ -128,15 +121,18 @@ class TestPrintWiring : public QObject {
     printing = wirePrinting(*window, *db, *catalogue.panel);
     pdfs.clear();
     printersThere = true;
-    printing->setPrinterOpener([this](int, op::PrinterChoice &choice) -> std::unique_ptr<op::PrintTarget> {
-      if (!printersThere) {
-        choice = op::PrinterChoice::NoPrinters;
-        return nullptr;
-      }
-      choice = op::PrinterChoice::Chosen;
-      pdfs << nextPdf();
-      return std::make_unique<op::PdfTarget>(pdfs.last(), 300);
-    });
+    printing->setPrinterOpener(
+        [this](int, op::PrinterChoice &choice, const QPageLayout &page) -> std::unique_ptr<op::PrintTarget> {
+          if (!printersThere) {
+            choice = op::PrinterChoice::NoPrinters;
+            return nullptr;
+          }
+          choice = op::PrinterChoice::Chosen;
+          pdfs << nextPdf();
+          auto target = std::make_unique<op::PdfTarget>(pdfs.last(), 300);
+          if (page.isValid()) target->setPageLayout(page);
+          return target;
+        });
   }
   void cleanup() {
     window.reset();
@@ -190,12 +186,10 @@ class TestPrintWiring : public QObject {
     const QImage first = renderPdf(pdfs[0], folder->dir.filePath(QStringLiteral("first")));
     if (first.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
     QVERIFY(hasInk(first));
-    // The copy went onto the template's own page, print last onto the default paper: the same where both
-    // pages reach.
+    // Print last asks for the page the copy went onto (the template's 241 x 140 mm) and draws the same page.
+    QCOMPARE(pdfPageSizeMm(pdfs[1]), QSize(241, 140));
     const QImage again = renderPdf(pdfs[1], folder->dir.filePath(QStringLiteral("again")));
-    const QRect common = QRect(QPoint(), first.size()).intersected(QRect(QPoint(), again.size()));
-    QVERIFY(common.width() > 100 && common.height() > 100);
-    QCOMPARE(again.copy(common), first.copy(common));
+    QCOMPARE(again, first);
   }
 
   // A one-copy job asks for the template's real size (the delivery note: 241 x 140 mm, landscape), whatever
@@ -211,7 +205,7 @@ class TestPrintWiring : public QObject {
     window->command(MainCommand(command))->trigger();
     QCOMPARE(pdfs.size(), 1);
     QVERIFY(sink->messages.isEmpty());
-    const QSize page = pageSizeMm(pdfs[0]);
+    const QSize page = pdfPageSizeMm(pdfs[0]);
     if (!page.isValid()) QSKIP("pdfinfo (poppler-utils) is not installed");
     QCOMPARE(page, QSize(241, 140));
   }
@@ -243,42 +237,47 @@ class TestPrintWiring : public QObject {
     QCOMPARE(historyCount(), before + (answer ? 1 : 0));
   }
 
-  // Through a real CUPS queue (CUPS-PDF): the delivery note comes out on a 241 x 140 mm page with its right
-  // side (the date's day) on it.
+  // Through a real CUPS queue (CUPS-PDF): the delivery note comes out on a 241 x 140 mm landscape page,
+  // unturned and unscaled, with its right side (the date's day, the money cells) on it: its ink reaches as
+  // far right as on the template's own PDF page.
+  void wideFormOnACupsQueue_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("打印") << int(MainCommand::Print);
+    QTest::newRow("快速连续打印") << int(MainCommand::QuickPrint);
+  }
   void wideFormOnACupsQueue() {
-    if (geteuid() != 0) QSKIP("cupsd with the CUPS-PDF backend needs root; run the tests as root (.ci/run does)");
-    const QString script = QStringLiteral(OP_SOURCE_DIR "/scripts/cups-test-env.sh");
-    QTemporaryDir cups;
-    QProcess start;
-    start.start(script, {"start", cups.path(), "overprint-window"});
-    if (!start.waitForFinished(30000) || start.exitCode() != 0)
-      QSKIP(qPrintable("cupsd could not be started: " + QString::fromUtf8(start.readAllStandardError())));
-    const auto stop = qScopeGuard([&] { QProcess::execute(script, {"stop", cups.path(), "overprint-window"}); });
-    QString out;
-    for (const QString &line : QString::fromUtf8(start.readAllStandardOutput()).split('\n')) {
-      if (line.startsWith("CUPS_SERVER=")) qputenv("CUPS_SERVER", line.mid(12).toUtf8());
-      if (line.startsWith("CUPS_PDF_OUT=")) out = line.mid(13);
-    }
-    printing->setPrinterOpener(
-        [](int mode, op::PrinterChoice &choice) { return op::OpenPrinterForCopy(mode, choice); });
-    window->command(MainCommand::QuickPrint)->trigger();
-    QVERIFY(sink->messages.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(out).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
-    QTest::qWait(500);  // the backend finishes writing
-    const QString pdf = QDir(out).filePath(QDir(out).entryList({"*.pdf"}, QDir::Files).first());
-    const QSize page = pageSizeMm(pdf);
-    if (!page.isValid()) QSKIP("pdfinfo (poppler-utils) is not installed");
-    const QImage image = renderPdf(pdf, folder->dir.filePath(QStringLiteral("cups")));
-    QVERIFY(!image.isNull());
-    // CUPS hands a landscape job to the printer as the upright paper with the content turned a quarter
-    // counter-clockwise: the form's right side is then at the top.
-    QVERIFY2(page == QSize(241, 140) || page == QSize(140, 241),
-             qPrintable(QString("%1 x %2 mm").arg(page.width()).arg(page.height())));
-    const bool turned = page.width() < page.height();
-    const int lost = (turned ? image.height() : image.width()) * (241 - 212) / 241;  // beyond an A4 page's width
-    const QRect rightSide =
-        turned ? QRect(0, 0, image.width(), lost) : QRect(image.width() - lost, 0, lost, image.height());
-    QVERIFY(hasInk(image.copy(rightSide)));
+    QFETCH(int, command);
+    window->command(MainCommand::QuickPrint)->trigger();  // the template's own page, through a PDF file
+    const QImage own = renderPdf(pdfs.value(0), folder->dir.filePath(QStringLiteral("own")));
+    if (own.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
+
+    TestCupsQueue queue(QStringLiteral("overprint-window%1").arg(command));  // a queue of its own
+    if (const QString reason = queue.start(); !reason.isEmpty()) QSKIP(qPrintable(reason));
+    printing->setPrinterOpener([](int mode, op::PrinterChoice &choice, const QPageLayout &page) {
+      return op::OpenPrinterForCopy(mode, choice, nullptr, page);
+    });
+    if (command == int(MainCommand::Print))  // the printer dialog: the default printer, the template's size
+      QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<op::TFrmPrint *>(QApplication::activeModalWidget());
+        if (dialog) dialog->accept();
+      });
+    window->command(MainCommand(command))->trigger();
+    QVERIFY2(sink->messages.isEmpty(), qPrintable(sink->messages.value(0).text));
+    const QString pdf = queue.waitForPdf(0);
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(pdfPageSizeMm(pdf), QSize(241, 140));
+    const QImage printed = renderPdf(pdf, folder->dir.filePath(QStringLiteral("cups")));
+    // CUPS rounds the page to whole points: at most a pixel apart.
+    QVERIFY(qAbs(printed.width() - own.width()) <= 1 && qAbs(printed.height() - own.height()) <= 1);
+    const QRect ink = inkBox(printed.convertToFormat(QImage::Format_RGB32));
+    const QRect ownInk = inkBox(own.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(qAbs(ink.right() - ownInk.right()) <= 2 && qAbs(ink.left() - ownInk.left()) <= 2,
+             qPrintable(QString("ink %1..%2, on the own page %3..%4")
+                            .arg(ink.left())
+                            .arg(ink.right())
+                            .arg(ownInk.left())
+                            .arg(ownInk.right())));
+    QVERIFY(ink.right() > printed.width() * 212 / 241);  // beyond an A4 page's width
   }
 
   void sameTemplateTwiceSharesTheCacheRow() {
@@ -336,16 +335,18 @@ class TestPrintWiring : public QObject {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("copies");
-    QTest::newRow("layout off") << false << 3 << 2 << 1;
-    QTest::newRow("2 x 2") << true << 2 << 2 << 4;
-    QTest::newRow("3 x 1") << true << 3 << 1 << 3;
-    QTest::newRow("counts 0 give one copy") << true << 0 << 0 << 1;
+    QTest::addColumn<QSize>("sheet");  // millimetres: the template's page, or the sheet of the layout
+    QTest::newRow("layout off") << false << 3 << 2 << 1 << QSize(241, 140);
+    QTest::newRow("2 x 2") << true << 2 << 2 << 4 << QSize(301, 180);
+    QTest::newRow("3 x 1") << true << 3 << 1 << 3 << QSize(361, 140);
+    QTest::newRow("counts 0 give one copy") << true << 0 << 0 << 1 << QSize(241, 140);
   }
   void layoutCopiesPerSheet() {
     QFETCH(bool, useLayout);
     QFETCH(int, columns);
     QFETCH(int, rows);
     QFETCH(int, copies);
+    QFETCH(QSize, sheet);
     op::FillInWindowSettings &layout = catalogue.panel->windowSettings();
     layout = {useLayout, columns, 60, rows, 40, {}, false};
     const int before = historyCount();
@@ -354,6 +355,7 @@ class TestPrintWiring : public QObject {
     QCOMPARE(pdfs.size(), 1);  // one sheet, one document
     QCOMPARE(pdfPages(pdfs[0]), 1);
     QCOMPARE(historyCount(), before + copies);
+    QCOMPARE(pdfPageSizeMm(pdfs[0]), sheet);
   }
 
   void refusals_data() {

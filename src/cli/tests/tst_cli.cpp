@@ -34,6 +34,9 @@
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
 #include "printing/printtarget.h"
+#include "storage/config_repository.h"
+#include "testsupport/cups_queue.h"
+#include "testsupport/ink_box.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 #include "widgets/fillin_panel.h"
@@ -202,10 +205,13 @@ class TestCli : public QObject {
       QVERIFY(catalogue.panel->openTemplate(kDeliveryNote, QStringLiteral("送货单")));
       op::app::PrintWiring *printing = op::app::wirePrinting(window, *db, *catalogue.panel);
       const QString pdf = windowFolder.dir.filePath("window.pdf");
-      printing->setPrinterOpener([&](int, op::PrinterChoice &choice) -> std::unique_ptr<op::PrintTarget> {
-        choice = op::PrinterChoice::Chosen;
-        return std::make_unique<op::PdfTarget>(pdf, 300, QPageSize(QSizeF(241, 140), QPageSize::Millimeter));
-      });
+      printing->setPrinterOpener(
+          [&](int, op::PrinterChoice &choice, const QPageLayout &page) -> std::unique_ptr<op::PrintTarget> {
+            choice = op::PrinterChoice::Chosen;
+            auto target = std::make_unique<op::PdfTarget>(pdf, 300);
+            target->setPageLayout(page);
+            return target;
+          });
       QVERIFY(printing->printSingle());
       for (const RecordedMessage &message : sink.messages) QVERIFY2(false, qPrintable(message.text));
       QVERIFY(QFile::copy(pdf, path("window.pdf")));
@@ -225,6 +231,89 @@ class TestCli : public QObject {
     const QImage cliPage = renderPdf(path("cli.pdf"), path("cli"));
     if (cliPage.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
     QCOMPARE(renderPdf(path("window.pdf"), path("window")), cliPage);
+  }
+
+  // overprint-cli print --printer on a real CUPS queue (CUPS-PDF) asks for the delivery note's own page:
+  // 241 x 140 mm landscape, nothing turned or scaled, the right side on the page just as on the PDF the
+  // command writes itself.
+  void printerGetsTheTemplatesPage() {
+    const CliResult own = run({"print", "--template", kDeliveryNote, "--out", path("own.pdf")});
+    QVERIFY2(own.exitCode == 0, qPrintable(own.err));
+    const QImage ownPage = renderPdf(path("own.pdf"), path("own"));
+    if (ownPage.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
+
+    TestCupsQueue queue(QStringLiteral("overprint-cli"));
+    if (const QString reason = queue.start(); !reason.isEmpty()) QSKIP(qPrintable(reason));
+    QProcessEnvironment cups;
+    cups.insert(QStringLiteral("CUPS_SERVER"), queue.server());
+    const CliResult printed = run({"print", "--template", kDeliveryNote, "--printer", queue.name()}, cups);
+    QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
+    QVERIFY2(printed.err.isEmpty(), qPrintable(printed.err));
+    const QString pdf = queue.waitForPdf(0);
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(pdfPageSizeMm(pdf), QSize(241, 140));
+    const QImage page = renderPdf(pdf, path("queue"));
+    // CUPS rounds the page to whole points: at most a pixel apart.
+    QVERIFY(qAbs(page.width() - ownPage.width()) <= 1 && qAbs(page.height() - ownPage.height()) <= 1);
+    const QRect ink = inkBox(page.convertToFormat(QImage::Format_RGB32));
+    const QRect ownInk = inkBox(ownPage.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2((ink.topLeft() - ownInk.topLeft()).manhattanLength() <= 3 &&
+                 (ink.bottomRight() - ownInk.bottomRight()).manhattanLength() <= 3,
+             qPrintable(QString("ink (%1,%2)-(%3,%4), on the own page (%5,%6)-(%7,%8)")
+                            .arg(ink.left())
+                            .arg(ink.top())
+                            .arg(ink.right())
+                            .arg(ink.bottom())
+                            .arg(ownInk.left())
+                            .arg(ownInk.top())
+                            .arg(ownInk.right())
+                            .arg(ownInk.bottom())));
+    QVERIFY(ink.right() > page.width() * 212 / 241);  // beyond an A4 page's width
+
+    const CliResult unknown = run({"print", "--template", kDeliveryNote, "--printer", "no-such-queue"}, cups);
+    QCOMPARE(unknown.exitCode, 1);
+    QVERIFY2(unknown.err.contains("no-such-queue"), qPrintable(unknown.err));
+  }
+
+  // A global offset pushes the form's right side off its page: the command names those fields and prints
+  // nothing unless --off-page asks to print anyway.
+  void fieldsOffThePageAreNamed_data() {
+    QTest::addColumn<int>("offsetMm");
+    QTest::addColumn<bool>("offPage");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("notNamed");
+    QTest::newRow("on the page") << 0 << false << 0 << QStringList() << QStringList();
+    QTest::newRow("pushed right: refused")
+        << 40 << false << 1 << QStringList{"CurrencyEdit1(", "--off-page"} << QStringList{"Edit2("};
+    QTest::newRow("pushed right, --off-page: printed")
+        << 40 << true << 0 << QStringList{"CurrencyEdit1("} << QStringList{"Edit2(", "用 --off-page"};
+    QTest::newRow("pushed left: the left side named")
+        << -40 << false << 1 << QStringList{"Edit2("} << QStringList{"CurrencyEdit1("};
+  }
+  void fieldsOffThePageAreNamed() {
+    QFETCH(int, offsetMm);
+    QFETCH(bool, offPage);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, notNamed);
+    {
+      auto db = op::OpenDatabase(folder->databasePath());
+      op::ConfigRepository config(*db);
+      config.replaceQuietly(op::kConfigUseGlobalOffset, offsetMm != 0 ? 1 : 0);
+      config.replaceQuietly(op::kConfigGlobalOffsetX, offsetMm);
+      config.replaceQuietly(op::kConfigGlobalOffsetUnit, 1);
+    }
+    const int before = historyCount(folder->databasePath());
+    QStringList args{"print", "--template", kDeliveryNote, "--set", "Edit2=左边的字", "--out", path("moved.pdf")};
+    if (offPage) args << "--off-page";
+    const CliResult result = run(args);
+    QCOMPARE(result.exitCode, exitCode);
+    for (const QString &word : named) QVERIFY2(result.err.contains(word), qPrintable(result.err));
+    for (const QString &word : notNamed) QVERIFY2(!result.err.contains(word), qPrintable(result.err));
+    if (named.isEmpty()) QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    QCOMPARE(QFile::exists(path("moved.pdf")), exitCode == 0);
+    QCOMPARE(historyCount(folder->databasePath()), before + (exitCode == 0 ? 1 : 0));
   }
 
   // Rows that must not print: refused before the first copy with the place named, nothing logged, the old

@@ -1,24 +1,24 @@
 // End to end through a real CUPS queue: a private cupsd with a CUPS-PDF queue, one copy printed through the
 // print button's path, and the mark found on the produced PDF page where the offsets put it.
+#include "printing/cups_printers.h"
+#include "printing/page_fit.h"
 #include "printing/pageunits.h"
 #include "printing/printitemsource.h"
 #include "printing/printonecopy.h"
 #include "printing/ui/printer_list_dialog.h"
+#include "testsupport/cups_queue.h"
 #include "testsupport/ink_box.h"
 
-#include <QDir>
+#include <QComboBox>
+#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace op;
 
 namespace {
 
-const QString kScript = QStringLiteral(OP_SOURCE_DIR "/scripts/cups-test-env.sh");
 const QString kQueue = QStringLiteral("overprint-e2e");
 
 PrintItem markItem() {
@@ -34,41 +34,46 @@ PrintItem markItem() {
   return item;
 }
 
-QStringList pdfs(const QString &folder) {
-  return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Time);
-}
-
 }  // namespace
 
 class TestCupsPrint : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  QString out_;
-  bool started_ = false;
+  TestCupsQueue queue_{kQueue};
 
  private slots:
   void initTestCase() {
-    if (geteuid() != 0) QSKIP("cupsd with the CUPS-PDF backend needs root; run the tests as root (.ci/run does)");
-    QProcess start;
-    start.start(kScript, {"start", dir_.path(), kQueue});
-    if (!start.waitForFinished(30000) || start.exitCode() != 0)
-      QSKIP(qPrintable("cupsd could not be started: " + QString::fromUtf8(start.readAllStandardError())));
-    started_ = true;
-    for (const QString &line : QString::fromUtf8(start.readAllStandardOutput()).split('\n')) {
-      if (line.startsWith("CUPS_SERVER=")) qputenv("CUPS_SERVER", line.mid(12).toUtf8());
-      if (line.startsWith("CUPS_PDF_OUT=")) out_ = line.mid(13);
-    }
-    QVERIFY(!out_.isEmpty());
-  }
-
-  void cleanupTestCase() {
-    if (started_) QProcess::execute(kScript, {"stop", dir_.path(), kQueue});
+    if (const QString reason = queue_.start(); !reason.isEmpty()) QSKIP(qPrintable(reason));
   }
 
   void printerListed() {
     QVERIFY(InstalledPrinters().contains(kQueue));
     QCOMPARE(DefaultPrinterName(), kQueue);
+  }
+
+  // The printer dialog offers the template's own size first, then the papers the queue lists; a paper of
+  // the list goes to the job by its name, turned as the form is.
+  void paperChoice() {
+    const QList<PrinterMedia> media = CupsPrinterMedia(kQueue);
+    const auto a4 = std::find_if(media.begin(), media.end(),
+                                 [](const PrinterMedia &m) { return m.name == QStringLiteral("iso_a4_210x297mm"); });
+    QVERIFY2(a4 != media.end(), qPrintable(QString::number(media.size()) + " papers"));
+    QCOMPARE(a4->sizeMm, QSizeF(210, 297));
+
+    const QPageLayout form = TemplatePageLayout(241, 140);
+    TFrmPrint dialog(InstalledPrinters(), DefaultPrinterName(), false, nullptr, form);
+    QVERIFY(dialog.paper()->isVisibleTo(&dialog));
+    QCOMPARE(dialog.paper()->count(), media.size() + 1);
+    QCOMPARE(dialog.paper()->itemText(0), QStringLiteral("模板尺寸 (241×140毫米)"));
+    QCOMPARE(dialog.selectedPage(), form);
+    dialog.paper()->setCurrentIndex(int(a4 - media.begin()) + 1);
+    QVERIFY(dialog.paper()->currentText().contains(QStringLiteral("210×297毫米")));
+    const QPageLayout chosen = dialog.selectedPage();
+    QCOMPARE(chosen.orientation(), QPageLayout::Landscape);
+    QCOMPARE(CupsJobOptions(chosen, 1).value(0), qMakePair(QByteArray("media"), QByteArray("iso_a4_210x297mm")));
+    dialog.list()->setCurrentRow(0);  // choosing a printer keeps the chosen paper
+    QCOMPARE(dialog.selectedPage(), chosen);
   }
 
   void markLandsAtOffset_data() {
@@ -103,13 +108,12 @@ class TestCupsPrint : public QObject {
     };
     QStringList messages;
     env.showMessage = [&](const QString &, const QString &text, bool) { messages << text; };
-    const int before = int(pdfs(out_).size());
+    const int before = int(queue_.pdfs().size());
     TPrintJobParams job;  // as the print button: the copy opens its own document on the default printer
     QVERIFY(PrintOneCopy(1, job, &tpl, env));
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-    QTRY_VERIFY_WITH_TIMEOUT(pdfs(out_).size() > before, 60000);
-    const QString pdf = QDir(out_).filePath(pdfs(out_).first());
-    QThread::msleep(500);  // the backend finishes writing
+    const QString pdf = queue_.waitForPdf(before);
+    QVERIFY(!pdf.isEmpty());
 
     const int expectedLeft = OffsetToDevicePixels(offset, unit, dpiX) + int(100.0 * dpiX / 96);
     const int expectedTop = OffsetToDevicePixels(offset, unit, dpiY) + int(120.0 * dpiY / 96);

@@ -1,4 +1,6 @@
+#include "printing/cups_printers.h"
 #include "printing/last_print_info.h"
+#include "printing/page_fit.h"
 #include "printing/print_dataset.h"
 #include "printing/print_runs.h"
 #include "printing/printblock.h"
@@ -212,21 +214,65 @@ class TestPrintRuns : public QObject {
     target.endDocument();
   }
 
+  // The last print keeps its page, so print last asks for it again; a file written without it (older
+  // versions) reads with no page, and the printer keeps its own paper.
+  void lastPrintInfo_data() {
+    QTest::addColumn<QPageLayout>("page");
+    QTest::addColumn<QSizeF>("printed");  // the page print last asks for, millimetres as it stands
+    const PrinterMedia a4{"iso_a4_210x297mm", "A4", QSizeF(210, 297), {}};
+    QTest::newRow("the template's wide page") << TemplatePageLayout(241, 140) << QSizeF(241, 140);
+    QTest::newRow("a paper of the printer's list, turned")
+        << MediaPageLayout(a4, QPageLayout::Landscape) << QSizeF(297, 210);
+    QTest::newRow("written without a page") << QPageLayout() << QSizeF(100, 100);
+  }
   void lastPrintInfo() {
+    QFETCH(QPageLayout, page);
+    QFETCH(QSizeF, printed);
     QTemporaryDir dir;
     const QString dat = dir.filePath("LastPrintInfo.dat"), ini = dir.filePath("Config.ini");
     const QByteArray block = sampleBlock();
-    QVERIFY(SaveLastPrintInfo(dat, ini, block, -236, 40));
+    QVERIFY(SaveLastPrintInfo(dat, ini, block, 1, 2, TemplatePageLayout(50, 80)));  // an earlier page goes
+    QVERIFY(SaveLastPrintInfo(dat, ini, block, -236, 40, page));
     QCOMPARE(QFileInfo(dat).size(), block.size() + 36);
     auto info = ReadLastPrintInfo(dat, ini);
     QVERIFY(info);
     QCOMPARE(info->block, block);
     QCOMPARE(info->left, -236);
     QCOMPARE(info->top, 40);
+    QCOMPARE(info->page.isValid(), page.isValid());
+    if (page.isValid()) {
+      QCOMPARE(info->page.orientation(), page.orientation());
+      QCOMPARE(CupsJobOptions(info->page, 1), CupsJobOptions(page, 1));  // the printer is asked the same
+    }
 
-    ImageTarget target({400, 200}, 300, 300);
+    ImageTarget image({400, 200}, 300, 300);
+    QVERIFY(PrintLastInfo(*info, image));
+    QCOMPARE(image.pages().size(), 1);
+    const QString pdf = dir.filePath("last.pdf");
+    PdfTarget target(pdf, 300, QPageSize(QSizeF(100, 100), QPageSize::Millimeter));
     QVERIFY(PrintLastInfo(*info, target));
-    QCOMPARE(target.pages().size(), 1);
+    const QSizeF asked = target.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    QVERIFY2(qAbs(asked.width() - printed.width()) < 0.5 && qAbs(asked.height() - printed.height()) < 0.5,
+             qPrintable(QString("%1 x %2").arg(asked.width()).arg(asked.height())));
+  }
+
+  // Config.ini of an older version: the origin only.
+  void lastPrintInfoWithoutPage() {
+    QTemporaryDir dir;
+    const QString dat = dir.filePath("LastPrintInfo.dat"), ini = dir.filePath("Config.ini");
+    QFile file(dat);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(sampleBlock() + QByteArray(36, '\0'));
+    file.close();
+    QFile config(ini);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[LastPrintInfo]\r\nnLeft=12\r\nnTop=-3\r\n");
+    config.close();
+    const auto info = ReadLastPrintInfo(dat, ini);
+    QVERIFY(info);
+    QCOMPARE(info->left, 12);
+    QCOMPARE(info->top, -3);
+    QVERIFY(!info->page.isValid());
   }
 
   void lastPrintInfoRefused_data() {
@@ -261,7 +307,7 @@ class TestPrintRuns : public QObject {
   void repeatLast() {
     QCOMPARE(RepeatPauseMs(90), 60000);
     QCOMPARE(RepeatPauseMs(3), 3000);
-    LastPrintInfo info{sampleBlock(), 5, 5};
+    LastPrintInfo info{sampleBlock(), 5, 5, {}};
     int opened = 0;
     QList<int> waits;
     auto open = [&]() -> std::unique_ptr<PrintTarget> {

@@ -63,7 +63,9 @@ struct Run {
     };
     env.showMessage = [this](const QString &, const QString &text, bool) { messages << text; };
     env.appendNotice = [this](const QString &line) { notices << line; };
-    env.saveLastPrintInfo = [this](const QByteArray &, int left, int top) { lastInfo = {left, top}; };
+    env.saveLastPrintInfo = [this](const QByteArray &, int left, int top, const QPageLayout &) {
+      lastInfo = {left, top};
+    };
     env.logCopy = [this](const PrintedCopy &copy, bool finished) {
       storedKey = copy.backgroundKey;
       historyTitle = copy.title;

@@ -1,5 +1,6 @@
 #include "printing/ui/printer_list_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -9,8 +10,23 @@
 
 namespace op {
 
-TFrmPrint::TFrmPrint(const QStringList &printers, const QString &defaultPrinter, bool preselectDefault, QWidget *parent)
-    : QDialog(parent), printers_(printers), list_(new QListWidget(this)), copies_(new QSpinBox(this)) {
+namespace {
+
+QString sizeText(const QSizeF &mm) {
+  return QStringLiteral("%1×%2毫米").arg(mm.width(), 0, 'g', 5).arg(mm.height(), 0, 'g', 5);
+}
+
+}  // namespace
+
+TFrmPrint::TFrmPrint(const QStringList &printers, const QString &defaultPrinter, bool preselectDefault, QWidget *parent,
+                     const QPageLayout &templatePage)
+    : QDialog(parent),
+      printers_(printers),
+      defaultPrinter_(defaultPrinter),
+      templatePage_(templatePage),
+      list_(new QListWidget(this)),
+      paper_(new QComboBox(this)),
+      copies_(new QSpinBox(this)) {
   setWindowTitle(QStringLiteral("打印"));
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("请选择打印机"), this));
@@ -25,6 +41,12 @@ TFrmPrint::TFrmPrint(const QStringList &printers, const QString &defaultPrinter,
     }
   }
   if (!preselectDefault) list_->setCurrentRow(-1);
+  auto *paperLabel = new QLabel(QStringLiteral("纸张"), this);
+  paper_->setObjectName(QStringLiteral("paper"));
+  layout->addWidget(paperLabel);
+  layout->addWidget(paper_);
+  paperLabel->setVisible(templatePage.isValid());
+  paper_->setVisible(templatePage.isValid());
   auto *copiesLabel = new QLabel(QStringLiteral("打印份数"), this);
   copies_->setRange(1, 999);
   layout->addWidget(copiesLabel);
@@ -36,6 +58,23 @@ TFrmPrint::TFrmPrint(const QStringList &printers, const QString &defaultPrinter,
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  if (templatePage.isValid()) {
+    listPapers();
+    connect(list_, &QListWidget::itemSelectionChanged, this, &TFrmPrint::listPapers);
+  }
+}
+
+void TFrmPrint::listPapers() {
+  const QString kept = paper_->currentIndex() > 0 ? media_.value(paper_->currentIndex() - 1).name : QString();
+  const QString printer = selectedPrinter().isEmpty() ? defaultPrinter_ : selectedPrinter();
+  media_ = printer.isEmpty() ? QList<PrinterMedia>() : CupsPrinterMedia(printer);
+  paper_->clear();
+  paper_->addItem(
+      QStringLiteral("模板尺寸 (%1)").arg(sizeText(templatePage_.fullRect(QPageLayout::Millimeter).size())));
+  for (const PrinterMedia &media : media_) {
+    paper_->addItem(QStringLiteral("%1 (%2)").arg(media.label, sizeText(media.sizeMm)));
+    if (media.name == kept) paper_->setCurrentIndex(paper_->count() - 1);
+  }
 }
 
 QString TFrmPrint::selectedPrinter() const {
@@ -44,22 +83,32 @@ QString TFrmPrint::selectedPrinter() const {
   return printers_.value(list_->row(selected.first()));
 }
 
-PrinterChoice ChoosePrinter(QWidget *parent, bool preselectDefault, QString *name) {
+QPageLayout TFrmPrint::selectedPage() const {
+  const int index = paper_->currentIndex();
+  if (!templatePage_.isValid() || index <= 0 || index > media_.size()) return templatePage_;
+  // A paper of the list keeps the template's orientation: a wide form goes across a landscape sheet.
+  return MediaPageLayout(media_[index - 1], templatePage_.orientation());
+}
+
+PrinterChoice ChoosePrinter(QWidget *parent, bool preselectDefault, QString *name, QPageLayout *page) {
   const QStringList printers = InstalledPrinters();
   if (printers.isEmpty()) return PrinterChoice::NoPrinters;
-  TFrmPrint dialog(printers, DefaultPrinterName(), preselectDefault, parent);
+  TFrmPrint dialog(printers, DefaultPrinterName(), preselectDefault, parent, page ? *page : QPageLayout());
   if (dialog.exec() != QDialog::Accepted) return PrinterChoice::Cancelled;
   QString chosen = dialog.selectedPrinter();
   if (chosen.isEmpty()) chosen = DefaultPrinterName();
   if (chosen.isEmpty()) return PrinterChoice::NoneSelected;
   if (name) *name = chosen;
+  if (page) *page = dialog.selectedPage();
   return PrinterChoice::Chosen;
 }
 
-std::unique_ptr<PrintTarget> OpenPrinterForCopy(int mode, PrinterChoice &choice, QWidget *parent) {
+std::unique_ptr<PrintTarget> OpenPrinterForCopy(int mode, PrinterChoice &choice, QWidget *parent,
+                                                const QPageLayout &page) {
   QString name;
+  QPageLayout chosenPage = page;
   if (mode == 0) {
-    choice = ChoosePrinter(parent, false, &name);
+    choice = ChoosePrinter(parent, false, &name, &chosenPage);
     if (choice != PrinterChoice::Chosen) return nullptr;
   } else {
     if (InstalledPrinters().isEmpty()) {
@@ -73,6 +122,7 @@ std::unique_ptr<PrintTarget> OpenPrinterForCopy(int mode, PrinterChoice &choice,
     choice = PrinterChoice::NoneSelected;
     return nullptr;
   }
+  if (chosenPage.isValid()) printer->setPageLayout(chosenPage);
   choice = PrinterChoice::Chosen;
   return printer;
 }

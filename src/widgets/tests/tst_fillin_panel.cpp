@@ -226,6 +226,38 @@ class TestFillInPanel : public QObject {
     QVERIFY(sink_.messages.isEmpty());
   }
 
+  // A statement over empty fields leaves its target empty (rows nobody filled in); a product of given
+  // operands keeps its 0. Steps are "Id=text" typed in order; "Id=" clears the edit.
+  void emptyOperandsGiveEmptyResult_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("operand typed, then cleared") << QStringList{"Edit1=2", "Edit1="} << "";
+    QTest::newRow("both cleared") << QStringList{"Edit2=3", "Edit1=2", "Edit1=", "Edit2="} << "";
+    QTest::newRow("one operand given") << QStringList{"Edit1=4"} << "0";
+    QTest::newRow("zero times five") << QStringList{"Edit1=0", "Edit2=5"} << "0";
+    QTest::newRow("product") << QStringList{"Edit2=3", "Edit1=2"} << "6";
+  }
+  void emptyOperandsGiveEmptyResult() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, result);
+    FillInPanel panel;
+    const QString expr = "Edit3 = Edit1 * Edit2;";
+    panel.openTemplateText(formTemplate(), customData({{"EXPRSTR", documentToStorageText(expr)}, {"BOEXPRSTR", "1"}}));
+    for (const QString &step : steps) {
+      const QString id = step.section('=', 0, 0);
+      const QString text = step.section('=', 1);
+      auto *widget = qobject_cast<EditWidget *>(panel.widgetOf(editById(panel, id)));
+      QVERIFY(widget);
+      widget->lineEdit()->selectAll();
+      if (text.isEmpty())
+        QTest::keyClick(widget->lineEdit(), Qt::Key_Backspace);
+      else
+        QTest::keyClicks(widget->lineEdit(), text);
+      QCOMPARE(editById(panel, id)->text(), text);
+    }
+    QCOMPARE(editById(panel, "Edit3")->text(), result);
+  }
+
   void expressionsNeedTheirSwitch_data() {
     QTest::addColumn<QString>("switchValue");
     QTest::newRow("0") << "0";
