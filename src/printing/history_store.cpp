@@ -29,19 +29,6 @@ QString saveFailed(const QString &sql, const std::exception &e) {
   return kSaveFailed + sql + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
 }
 
-// Runs a change and commits it; rolled back and thrown again on failure.
-template <typename Change>
-auto committed(Database &db, Change &&change) {
-  try {
-    auto result = change();
-    db.commit();
-    return result;
-  } catch (...) {
-    rollbackQuietly(db);
-    throw;
-  }
-}
-
 }  // namespace
 
 // Records are mostly zero bytes: level 9 searches its long match chains for about 0.6 ms per record and
@@ -152,14 +139,11 @@ std::optional<PrintRecord> PrintHistoryStore::readRecord(const QString &innerid,
 }
 
 void PrintHistoryStore::deleteRow(const QString &innerid) {
-  committed(db_, [&] {
-    rows_.deleteRow(innerid);
-    return 0;
-  });
+  db_.transaction([&] { rows_.deleteRow(innerid); });
 }
 
 int PrintHistoryStore::deleteMatching(const HistoryFilter &filter) {
-  return committed(db_, [&] { return rows_.deleteMatching(filter); });
+  return db_.transaction([&] { return rows_.deleteMatching(filter); });
 }
 
 int PrintHistoryStore::countAll() {

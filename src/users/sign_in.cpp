@@ -51,7 +51,8 @@ SignIn::Result SignIn::refuse() {
 
 SignIn::Result SignIn::attempt(const QString &name, const QString &password) {
   if (const int seconds = secondsToWait()) {
-    Result waiting{Outcome::Waiting};
+    Result waiting;
+    waiting.outcome = Outcome::Waiting;
     waiting.message = QStringLiteral("连续%1次登录失败，请%2秒后再试").arg(kFailuresBeforeWait).arg(seconds);
     return waiting;
   }
@@ -59,7 +60,8 @@ SignIn::Result SignIn::attempt(const QString &name, const QString &password) {
   try {
     rows = UsersRepository(db_).activeNamed(name);
   } catch (const DbError &error) {
-    Result failed{Outcome::Failed};
+    Result failed;
+    failed.outcome = Outcome::Failed;
     failed.message = databaseFailureNotice(error.message()).text;
     return failed;
   }
