@@ -77,6 +77,19 @@ XmlElement readElement(QXmlStreamReader &reader, int depth) {
 
 namespace {
 
+// The declaration's version and encoding, as the reader gives them.
+void takeDeclaration(const QXmlStreamReader &reader, XmlDocument &document) {
+  document.version = reader.documentVersion().toString();
+  document.encoding = reader.documentEncoding().toString();
+}
+
+// Where the root's start tag ends, for messages that name the root's position.
+void takeRootPosition(const QXmlStreamReader &reader, XmlDocument &document) {
+  document.rootLine = reader.lineNumber();
+  document.rootColumn = reader.columnNumber();
+  document.hasRoot = true;
+}
+
 // Everything up to the root's start tag goes through the general reader, so the declaration and the root's
 // position and attributes are taken exactly as it gives them; the root's content is then read directly.
 bool parseXmlFast(const QString &text, XmlDocument &document) {
@@ -84,13 +97,10 @@ bool parseXmlFast(const QString &text, XmlDocument &document) {
   while (!reader.atEnd()) {
     const QXmlStreamReader::TokenType token = reader.readNext();
     if (token == QXmlStreamReader::StartDocument) {
-      document.version = reader.documentVersion().toString();
-      document.encoding = reader.documentEncoding().toString();
+      takeDeclaration(reader, document);
     } else if (token == QXmlStreamReader::StartElement) {
-      document.rootLine = reader.lineNumber();
-      document.rootColumn = reader.columnNumber();
+      takeRootPosition(reader, document);
       document.root = readElementStart(reader);
-      document.hasRoot = true;
       return readRootContentFast(text, reader.characterOffset(), document.root, reader.qualifiedName().toString());
     } else if (token != QXmlStreamReader::Characters || !reader.isWhitespace()) {
       return false;
@@ -108,13 +118,10 @@ XmlDocument parseXml(const QString &text) {
   while (!reader.atEnd()) {
     const QXmlStreamReader::TokenType token = reader.readNext();
     if (token == QXmlStreamReader::StartDocument) {
-      document.version = reader.documentVersion().toString();
-      document.encoding = reader.documentEncoding().toString();
+      takeDeclaration(reader, document);
     } else if (token == QXmlStreamReader::StartElement) {
-      document.rootLine = reader.lineNumber();
-      document.rootColumn = reader.columnNumber();
+      takeRootPosition(reader, document);
       document.root = readElement(reader, 1);
-      document.hasRoot = true;
     }
   }
   if (reader.hasError()) throwParseError(reader);
