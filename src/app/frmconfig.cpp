@@ -97,7 +97,8 @@ void TFrmConfig::buildControls() {
   connect(addIn_, &QPushButton::clicked, this, [] {
     showNotice(
         QStringLiteral("本系统在 Linux 上没有浏览器右键地址识别插件，无需初始化。\r\n"
-                       "其他程序可以把要识别的文本写入数据文件夹的 Addr.txt，交给本程序识别。"));
+                       "其他程序可以把要识别的文本写入数据文件夹的 Addr.txt，再在同一文件夹的 addr.ini 中写入\r\n"
+                       "[addr]\r\nflag=1\r\n本程序会在 0.3 秒内取走文本并识别。"));
   });
 }
 

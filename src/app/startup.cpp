@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "app/address_wiring.h"
 #include "app/appinfo.h"
 #include "app/catalogue_wiring.h"
 #include "app/configstore.h"
@@ -119,6 +120,7 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
   }
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
   wirePrinting(*window_, *db_, *catalogue.panel);
+  wireAddressRecognition(*window_, *catalogue.panel);
   openDesigner_ = wireDesigner(*window_, *db_, catalogue);
   return Outcome::Ready;
 }

@@ -1,17 +1,18 @@
 // overprint-cli print: one copy of a template, or one copy per CSV row, into a PDF file or onto a printer,
 // every copy logged in the print history like the print button logs it.
+#include "cli/address_option.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "cli/sign_in_option.h"
 #include "cli/template_loading.h"
 #include "core/base64.h"
+#include "core/current_operator.h"
 #include "core/globalsettings.h"
 #include "document/control_registry.h"
 #include "document/document_reader.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/printitem.h"
-#include "core/current_operator.h"
 #include "printing/history_store.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace op::cli {
 namespace {
@@ -36,6 +38,7 @@ constexpr int kPdfDpi = 300;
 struct PrintArgs {
   QString templateId;
   QList<QPair<QString, QString>> values;
+  std::optional<QString> address;  // a shop order's text for the fields with role numbers
   QString rowsFile;
   bool layout = false;
   QString printer;
@@ -58,6 +61,8 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
         return false;
       }
       parsed.values.append({pair.left(eq), pair.mid(eq + 1)});
+    } else if (a == "--address" && hasValue) {
+      parsed.address = args[++i];
     } else if (a == "--rows" && hasValue) {
       parsed.rowsFile = args[++i];
     } else if (a == "--lossy-barcodes") {
@@ -185,6 +190,7 @@ int runPrint(const CommandContext &context) {
     LoadedTemplate loaded = loadTemplateFromDatabase(*db, args.templateId);
     TEditPanels *document = loaded.document.get();
     const QString &customData = loaded.customData;
+    if (args.address) fillFromAddressOption(*document, *args.address);
     const FieldValues fields(*document);
     if (!applyValues(fields, args.values)) return 1;
 
@@ -292,11 +298,11 @@ int runPrint(const CommandContext &context) {
   }
 }
 
-const CommandRegistration registration(
-    "print",
-    "print --template ID [--set KEY=VALUE]... [--rows FILE.csv] [--layout] [--lossy-barcodes] [--off-page] "
-    "(--printer NAME | --out FILE.pdf)",
-    runPrint);
+const CommandRegistration registration("print",
+                                       "print --template ID [--set KEY=VALUE]... [--address TEXT] [--rows FILE.csv] "
+                                       "[--layout] [--lossy-barcodes] [--off-page] "
+                                       "(--printer NAME | --out FILE.pdf)",
+                                       runPrint);
 
 }  // namespace
 }  // namespace op::cli

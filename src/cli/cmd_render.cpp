@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
+#include "cli/address_option.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "cli/template_loading.h"
@@ -25,6 +27,7 @@ namespace {
 struct RenderArgs {
   QString templateRef;
   QList<QPair<QString, QString>> values;
+  std::optional<QString> address;  // a shop order's text for the fields with role numbers
   int dpi = 300;
   QSizeF paperMm;  // empty: the template's real size
   QString out;
@@ -53,6 +56,8 @@ bool parseArgs(const QStringList &args, RenderArgs &parsed) {
         return false;
       }
       parsed.values.append({pair.left(eq), pair.mid(eq + 1)});
+    } else if (a == "--address" && hasValue) {
+      parsed.address = args[++i];
     } else if (a == "--dpi" && hasValue) {
       bool ok = false;
       parsed.dpi = args[++i].toInt(&ok);
@@ -130,6 +135,7 @@ int runRender(const CommandContext &context) {
       loadGlobalSettings(*db);
       loaded = loadTemplateFromDatabase(*db, args.templateRef);
     }
+    if (args.address) fillFromAddressOption(*loaded.document, *args.address);
     const FieldValues fields(*loaded.document);
     if (!applyValues(fields, args.values)) return 1;
     PrintTemplate tpl = printTemplateOf(*loaded.document, loaded.customData);
@@ -175,9 +181,10 @@ int runRender(const CommandContext &context) {
   }
 }
 
-const CommandRegistration registration(
-    "render", "render --template ID|FILE [--set KEY=VALUE]... [--dpi N] [--paper WIDTHxHEIGHT] --out FILE.pdf|FILE.png",
-    runRender);
+const CommandRegistration registration("render",
+                                       "render --template ID|FILE [--set KEY=VALUE]... [--address TEXT] [--dpi N] "
+                                       "[--paper WIDTHxHEIGHT] --out FILE.pdf|FILE.png",
+                                       runRender);
 
 }  // namespace
 }  // namespace op::cli

@@ -391,7 +391,7 @@ void envelope(Sample &s, const QMap<QString, QString> &dictionaries) {
     s.paint().drawRect(cell);
   }
   // The recipient's postal code, one digit per printed box; "..." offers the stored codes.
-  s.bindToDictionary(*s.postalCode(10, 10, 10, 8, 5), dictionaries.value(QStringLiteral("邮政编码")));
+  s.bindToDictionary(*s.postalCode(10, 10, 10, 8, -1), dictionaries.value(QStringLiteral("邮政编码")));
   s.paint().setPen(QPen(QColor(0x20, 0x7a, 0x3a), 1.2, Qt::DashLine));
   s.paint().drawRect(box(186, 8, 24, 28));
   s.heading(box(186, 8, 24, 28), QStringLiteral("贴邮票\n处"), 13);
