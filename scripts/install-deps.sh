@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth poppler-utils zbar-tools python3-openpyxl python3-xlwt
   cups cups-bsd printer-driver-cups-pdf libcups2-dev
   libzint-dev
+  libzip-dev libqt6sql6-psql libqt6sql6-mysql tdsodbc odbc-mdbtools python3-odf postgresql
 )
 
 missing=()
