@@ -2,13 +2,15 @@
 
 #include <QString>
 
+#include "core/product.h"
+
 namespace op::app {
 
 // The program's identity: its name in captions, its version and the schema version it expects.
-inline const QString kProductName = QStringLiteral("Overprint 套打");
+inline const QString kProductName = op::productName();
 constexpr int kVersionMajor = 2;
 constexpr int kVersionMinor = 7;
-constexpr int kExpectedSchemaVersion = 1;
+constexpr int kExpectedSchemaVersion = op::kSchemaVersion;
 
 // "  Ver: 2.7 ", appended to the window caption.
 inline QString versionSuffix() {

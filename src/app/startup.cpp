@@ -10,6 +10,7 @@
 #include "app/catalogue_wiring.h"
 #include "app/configstore.h"
 #include "app/design_wiring.h"
+#include "app/exchange_wiring.h"
 #include "app/frmmain.h"
 #include "app/frmwait.h"
 #include "app/print_wiring.h"
@@ -121,6 +122,7 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
   wirePrinting(*window_, *db_, *catalogue.panel);
   wireAddressRecognition(*window_, *catalogue.panel);
+  wireExchange(*window_, *db_, *catalogue.catalogue);
   openDesigner_ = wireDesigner(*window_, *db_, catalogue);
   return Outcome::Ready;
 }
