@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+
+class QLocalSocket;
 
 namespace op::app {
 
 // One running program per data folder (the embedded engine refuses a second process on the database file).
 // The first instance listens on a local socket named after the folder; a later start asks it to come
-// to the front and then ends.
+// to the front and then ends. The backup tools ask it for a backup of the database it holds.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
@@ -25,7 +28,12 @@ class SingleInstance : public QObject {
   void activationRequested();
 
  private:
+  void readRequests(QLocalSocket *socket);
+  void backUp(QLocalSocket *socket, const QString &target);
+
+  QString dataDir_;
   QString name_;
+  QHash<QLocalSocket *, QByteArray> pending_;
   QLocalServer server_;
 };
 

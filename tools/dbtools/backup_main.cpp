@@ -1,4 +1,4 @@
-// DbBackupAdmin: copies the program's database to a backup file while the program is closed.
+// DbBackupAdmin: writes a backup of the program's database, also while the program runs.
 #include "dbtool_main.h"
 
 int main(int argc, char **argv) {

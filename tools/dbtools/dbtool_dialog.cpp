@@ -12,15 +12,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/product.h"
+#include "storage/datafolder.h"
+#include "storage/db_backup.h"
 #include "storage/dberror.h"
-#include "storage/dbfilecopy.h"
+#include "storage/running_program.h"
 
 namespace {
-const char *const FileFilter = "数据库文件 (*.FDB *.fdb);;所有文件 (*)";
-}
+const char *const BackupFilter = "备份文件 (*.fbk *.FBK);;所有文件 (*)";
+// Backups of this tool, and copies of database files that older versions made.
+const char *const RestoreFilter = "备份文件 (*.fbk *.FBK *.FDB *.fdb);;所有文件 (*)";
+}  // namespace
 
-DbToolDialog::DbToolDialog(Mode mode, QString databasePath, QWidget *parent)
-    : QDialog(parent), mode_(mode), databasePath_(std::move(databasePath)), fileEdit_(new QLineEdit(this)) {
+DbToolDialog::DbToolDialog(Mode mode, QString dataDir, QWidget *parent)
+    : QDialog(parent),
+      mode_(mode),
+      dataDir_(std::move(dataDir)),
+      databasePath_(op::DataFolder(dataDir_).databasePath()),
+      fileEdit_(new QLineEdit(this)) {
   const bool backup = mode_ == Mode::Backup;
   setWindowTitle(backup ? QStringLiteral("数据库备份") : QStringLiteral("数据库还原"));
 
@@ -33,7 +42,7 @@ DbToolDialog::DbToolDialog(Mode mode, QString databasePath, QWidget *parent)
   fileRow->addWidget(browseButton);
   if (backup) {
     const QString name =
-        QStringLiteral("QEL_DATA3_%1.FDB").arg(QDateTime::currentDateTime().toString("yyyyMMdd_hhmmss"));
+        QStringLiteral("QEL_DATA3_%1.fbk").arg(QDateTime::currentDateTime().toString("yyyyMMdd_hhmmss"));
     fileEdit_->setText(QDir::home().filePath(name));
   }
 
@@ -57,8 +66,8 @@ DbToolDialog::DbToolDialog(Mode mode, QString databasePath, QWidget *parent)
 void DbToolDialog::browse() {
   const QString chosen =
       mode_ == Mode::Backup
-          ? QFileDialog::getSaveFileName(this, QStringLiteral("备份到"), fileEdit_->text(), FileFilter)
-          : QFileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), fileEdit_->text(), FileFilter);
+          ? QFileDialog::getSaveFileName(this, QStringLiteral("备份到"), fileEdit_->text(), BackupFilter)
+          : QFileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), fileEdit_->text(), RestoreFilter);
   if (!chosen.isEmpty()) fileEdit_->setText(chosen);
 }
 
@@ -75,9 +84,9 @@ void DbToolDialog::run() {
   if (!backup && !confirmRestore()) return;
   try {
     if (backup) {
-      op::backupDatabaseFile(databasePath_, file);
+      op::backupDataFolder(dataDir_, file);
     } else {
-      op::restoreDatabaseFile(file, databasePath_);
+      op::restoreDatabase(file, databasePath_, op::kSchemaVersion);
     }
   } catch (const op::DbError &error) {
     QMessageBox::critical(

@@ -15,7 +15,7 @@ int runDbTool(int argc, char **argv, DbToolDialog::Mode mode) {
       dataDir = args[i].section('=', 1);
   }
   const op::DataFolder folder(op::DataFolder::resolve(dataDir));
-  DbToolDialog dialog(mode, folder.databasePath());
+  DbToolDialog dialog(mode, folder.root());
   dialog.show();
   return app.exec();
 }

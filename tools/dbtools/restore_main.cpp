@@ -1,4 +1,4 @@
-// DbRestore_QEL: puts a backup file back in place of the program's database after confirmation.
+// DbRestore_QEL: puts a checked backup back in place of the program's database after confirmation.
 #include "dbtool_main.h"
 
 int main(int argc, char **argv) {
