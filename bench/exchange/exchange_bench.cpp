@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "core/base64.h"
@@ -20,6 +21,13 @@
 #include "storage/database.h"
 
 namespace {
+
+// Processor time of this process in milliseconds: what the work costs whatever else the machine runs.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -69,12 +77,13 @@ int main(int argc, char **argv) {
   auto db = op::OpenDatabase(database);
   const QString id = storeTemplate(*db, largestStoredDocument());
 
-  std::vector<double> exportMs, importMs, readMs;
+  std::vector<double> exportMs, importMs, readMs, exportCpu, importCpu;
   qint64 fileSize = 0;
   for (int run = 0; run < runs; ++run) {
     const QString path = dir.filePath(QStringLiteral("run%1.QEL").arg(run));
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuMs();
     std::optional<op::exchange::QelContent> content = op::exchange::prepareExport(*db, id);
     const QByteArray image = op::exchange::buildQelFile(*content);
     QString error;
@@ -83,9 +92,11 @@ int main(int argc, char **argv) {
       return 1;
     }
     exportMs.push_back(timer.nsecsElapsed() / 1e6);
+    exportCpu.push_back(cpuMs() - cpu);
     fileSize = QFileInfo(path).size();
 
     timer.start();
+    cpu = cpuMs();
     const op::exchange::QelReadResult read = op::exchange::readQelFile(path);
     if (!read.ok()) {
       std::fprintf(stderr, "import refused: %s\n", qPrintable(op::exchange::qelErrorMessage(read)));
@@ -95,6 +106,7 @@ int main(int argc, char **argv) {
     const auto targets = op::ExchangeRepository(*db).listImportTargets();
     op::exchange::importTemplate(*db, read.file, {QStringLiteral("导入"), QStringLiteral("大底图")}, targets);
     importMs.push_back(timer.nsecsElapsed() / 1e6);
+    importCpu.push_back(cpuMs() - cpu);
   }
   std::printf("exchange file: %lld bytes (limit %lld)\n", fileSize, qint64(op::exchange::kQelSizeLimit));
   std::printf("export: median %.1f ms over %d runs (min %.1f, max %.1f)\n", median(exportMs), runs,
@@ -102,5 +114,6 @@ int main(int argc, char **argv) {
   std::printf("import: median %.1f ms over %d runs (min %.1f, max %.1f)\n", median(importMs), runs,
               *std::min_element(importMs.begin(), importMs.end()), *std::max_element(importMs.begin(), importMs.end()));
   std::printf("  of which reading and checking the file: median %.1f ms\n", median(readMs));
+  std::printf("processor time: export median %.1f ms, import median %.1f ms\n", median(exportCpu), median(importCpu));
   return 0;
 }
