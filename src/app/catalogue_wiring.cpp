@@ -13,21 +13,6 @@
 
 namespace op::app {
 
-namespace {
-
-// The picker "选择数据" over the entries the fill-in panel read; returns the row current when it closed.
-int pickWithDictFind(const QList<DictEntry> &entries, QWidget *parent) {
-  std::vector<DictionaryEntry> rows;
-  rows.reserve(size_t(entries.size()));
-  for (const DictEntry &entry : entries)
-    rows.push_back({int(entry.id), entry.innerId, entry.title, entry.dictData, {}, {}});
-  TFrmDictFind picker(std::move(rows), parent);
-  picker.exec();
-  return picker.grid()->currentRow();
-}
-
-}  // namespace
-
 CatalogueWiring wireCatalogue(TFrmMain &window, Database &db) {
   registerFieldKinds();
   CatalogueWiring wiring;
@@ -36,7 +21,6 @@ CatalogueWiring wireCatalogue(TFrmMain &window, Database &db) {
   if (QWidget *placeholder = host->findChild<QWidget *>(QStringLiteral("fillInPlaceholder"))) placeholder->hide();
   wiring.panel = new FillInPanel(host);
   wiring.panel->setDatabase(&db);
-  wiring.panel->setDictionaryPicker(pickWithDictFind);
   host->layout()->addWidget(wiring.panel);
 
   wiring.catalogue =

@@ -1,5 +1,7 @@
 #include "app/configstore.h"
 
+#include <QDebug>
+
 #include "app/appinfo.h"
 #include "core/globalsettings.h"
 #include "core/inifile.h"
@@ -47,7 +49,9 @@ bool loadSettingsAndCheckSchema(Database &db, GlobalSettings &settings) {
     if (check == SchemaCheck::Match) return true;
     showError(schemaMismatchMessage(check));
     return false;
-  } catch (const DbError &) {
+  } catch (const DbError &error) {
+    // The program still starts with the settings it has; the reason goes to the log.
+    qWarning().noquote() << QStringLiteral("无法读取全局设置:") << error.message();
     return true;
   }
 }
@@ -67,7 +71,7 @@ ConfigFormValues readConfigForm(Database &db) {
   return values;
 }
 
-bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings &settings) {
+bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings &settings, QString *error) {
   const int offsetX = integerOrZero(values.offsetX);
   const int offsetY = integerOrZero(values.offsetY);
   const int interval = integerOrZero(values.interval);
@@ -76,8 +80,9 @@ bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings
     ConfigRepository(db).update(kConfigUseGlobalOffset, values.useGlobalOffset ? 1 : 0);
     ConfigRepository(db).update(kConfigGlobalOffsetX, offsetX);
     ConfigRepository(db).update(kConfigGlobalOffsetY, offsetY);
-  } catch (const DbError &) {
+  } catch (const DbError &failure) {
     stored = false;
+    if (error) *error = failure.message();
     try {
       db.rollback();
     } catch (const DbError &) {
@@ -91,10 +96,12 @@ bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings
     settings.setAutoTimedPrint(values.autoTimedPrint);
     settings.setGlobalOffsetUnit(values.millimetres ? 1 : 0);
   }
-  ConfigRepository(db).replaceQuietly(kConfigAutoTimedPrint, values.autoTimedPrint ? 1 : 0);
-  ConfigRepository(db).replaceQuietly(kConfigAutoPrintInterval, interval);
-  ConfigRepository(db).replaceQuietly(kConfigGlobalOffsetUnit, values.millimetres ? 1 : 0);
-  return stored;
+  ConfigRepository config(db);
+  const bool replaced = config.replaceQuietly(kConfigAutoTimedPrint, values.autoTimedPrint ? 1 : 0) &
+                        config.replaceQuietly(kConfigAutoPrintInterval, interval) &
+                        config.replaceQuietly(kConfigGlobalOffsetUnit, values.millimetres ? 1 : 0);
+  if (!replaced && stored && error) *error = QStringLiteral("自动打印和偏移单位未能保存");
+  return stored && replaced;
 }
 
 }  // namespace op::app

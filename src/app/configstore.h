@@ -48,8 +48,9 @@ ConfigFormValues readConfigForm(Database &db);
 // Saves the dialog: rows 1 to 3 by update (a missing row is not stored, and that is no failure), each
 // committed; only when all three succeed do the process-wide settings take the dialog's values, else the
 // transaction is rolled back. Rows 4 to 6 are then replaced one by one (delete and insert committed
-// together, a failure rolled back silently). Returns false when the first three could not be stored.
-bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings &settings);
+// together, a failure rolled back). Returns false when any row could not be stored, the engine's reason in
+// `error`.
+bool saveConfigForm(Database &db, const ConfigFormValues &values, GlobalSettings &settings, QString *error = nullptr);
 
 // Config.ini [login] AtStart: whether the program asks who is working before its window opens (off when
 // the key is missing, so the program starts as the built-in operator).

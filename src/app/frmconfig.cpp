@@ -123,7 +123,9 @@ void TFrmConfig::setValues(const ConfigFormValues &values) {
 }
 
 void TFrmConfig::saveAndClose() {
-  if (db_) saveConfigForm(*db_, values(), GlobalSettings::instance());
+  QString error;
+  if (db_ && !saveConfigForm(*db_, values(), GlobalSettings::instance(), &error))
+    showError(QStringLiteral("设置未能保存到数据库!\r\n") + error);
   if (!configIniPath_.isEmpty() && !setSignInAtStart(configIniPath_, signInAtStart_->isChecked()))
     showError(QStringLiteral("无法保存设置: ") + configIniPath_);
   accept();

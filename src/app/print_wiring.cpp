@@ -12,6 +12,7 @@
 
 #include "app/frmmain.h"
 #include "core/base64.h"
+#include "core/current_operator.h"
 #include "core/globalsettings.h"
 #include "core/messagesink.h"
 #include "core/shellservices.h"
@@ -19,8 +20,6 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/interfaces.h"
-#include "printing/barcode_print.h"
-#include "core/current_operator.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
 #include "printing/page_fit.h"
@@ -127,12 +126,10 @@ PrintWiring::PrintWiring(TFrmMain &window, Database &db, FillInPanel &panel)
       return QImage();
     }
   });
-  InstallBarcodeDrawer();
 }
 
 PrintWiring::~PrintWiring() {
   SetBackgroundLookup({});
-  SetBarcodeDrawer({});
 }
 
 PrintEnvironment PrintWiring::environment() {
@@ -293,15 +290,11 @@ bool PrintWiring::repeatLast() {
     warn(error);
     return false;
   }
-  if (!RepeatLastPrint(
-          *info, copies, interval, [this] { return openDefaultPrinter(); }, WaitProcessingEvents, &error)) {
-    if (error == QStringLiteral("未发现打印机!"))
-      warn(error);
-    else
-      showError(QStringLiteral("打印失败!\r\n打印失败:\r\n") + error);
-    return false;
-  }
-  return true;
+  const RepeatOutcome outcome = RepeatLastPrint(
+      *info, copies, interval, [this] { return openDefaultPrinter(); }, WaitProcessingEvents, &error);
+  if (outcome == RepeatOutcome::NoPrinter) warn(error);
+  if (outcome == RepeatOutcome::Failed) showError(QStringLiteral("打印失败!\r\n打印失败:\r\n") + error);
+  return outcome == RepeatOutcome::Printed;
 }
 
 void PrintWiring::showHistory() {

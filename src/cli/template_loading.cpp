@@ -26,7 +26,6 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/interfaces.h"
-#include "printing/barcode_print.h"
 #include "printing/print_environment_parts.h"
 #include "printing/print_template.h"
 #include "storage/catalogue_repository.h"
@@ -50,7 +49,6 @@ std::unique_ptr<TEditPanels> readOrThrow(const QString &text, const QString &wha
 
 void preparePrinting() {
   registerFieldKinds();
-  InstallBarcodeDrawer();
   setDesignMode(false);
 }
 

@@ -1,5 +1,7 @@
 #include "document/document_reader.h"
 
+#include "core/current_error.h"
+
 #include "core/ids.h"
 #include "document/class_registry.h"
 #include "document/control_registry.h"
@@ -80,7 +82,11 @@ void applyProperty(const XmlElement &element, Persistent &object, bool documentO
   try {
     setPropertyText(*descriptor, object, element.attribute(markers::value()));
   } catch (...) {
-    // a setter that throws leaves the property as it was; reading goes on
+    // a setter that refuses the value leaves the property as it was; reading goes on and the sink is told
+    if (sink)
+      sink->warning(QStringLiteral("模板中%1的 %2 值 %3 未采用: %4")
+                        .arg(field ? QStringLiteral("字段 ") + fieldLabel(*field) + u' ' : QString(), descriptor->name,
+                             element.attribute(markers::value()).left(40), currentErrorText()));
   }
 }
 

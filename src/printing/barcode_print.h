@@ -5,7 +5,6 @@
 
 #include "barcode/qelbarcode.h"
 #include "document/printitem.h"
-#include "printing/renderer.h"
 
 class QPainter;
 
@@ -24,13 +23,5 @@ bool DrawBarcodeItem(QPainter &painter, const PrintItem &item, const QRect &rect
 // Where the bars of a barcode item do not carry its text: "条码“abc”(Code39): 第1-3个字符“abc”被跳过". Empty
 // when they carry it whole, and for a text that cannot be encoded at all (that barcode is not drawn).
 QString BarcodeItemLossReport(const PrintItem &item);
-
-// Installs DrawBarcodeItem as the renderer's barcode drawer (failures of single barcodes are ignored there)
-// and BarcodeItemLossReport as its loss check.
-inline void InstallBarcodeDrawer() {
-  SetBarcodeDrawer(
-      [](QPainter &painter, const PrintItem &item, const QRect &rect) { DrawBarcodeItem(painter, item, rect); });
-  SetBarcodeLossCheck(BarcodeItemLossReport);
-}
 
 }  // namespace op

@@ -144,19 +144,19 @@ void WaitProcessingEvents(int ms) {
   }
 }
 
-bool RepeatLastPrint(const LastPrintInfo &info, int copies, int intervalSeconds,
+RepeatOutcome RepeatLastPrint(const LastPrintInfo &info, int copies, int intervalSeconds,
                      const std::function<std::unique_ptr<PrintTarget>()> &openDefaultPrinter,
                      const std::function<void(int ms)> &wait, QString *error) {
   for (int i = 0; i < copies; ++i) {
     std::unique_ptr<PrintTarget> printer = openDefaultPrinter ? openDefaultPrinter() : nullptr;
     if (!printer) {
       setError(error, QStringLiteral("未发现打印机!"));
-      return false;
+      return RepeatOutcome::NoPrinter;
     }
-    if (!PrintLastInfo(info, *printer, error)) return false;
+    if (!PrintLastInfo(info, *printer, error)) return RepeatOutcome::Failed;
     if (i + 1 < copies && wait) wait(RepeatPauseMs(intervalSeconds));
   }
-  return true;
+  return RepeatOutcome::Printed;
 }
 
 int ReadRePrintTick(const QString &iniPath) {

@@ -44,9 +44,12 @@ int RepeatPauseMs(int intervalSeconds);
 // stays responsive.
 void WaitProcessingEvents(int ms);
 
+// How a repeated print ended; the caller tells the user differently when there is no printer at all.
+enum class RepeatOutcome { Printed, NoPrinter, Failed };
+
 // Prints the last print `copies` times, each as a document of its own on a fresh default printer, pausing
 // between copies (not after the last). Stops at the first failure (message in `error`).
-bool RepeatLastPrint(const LastPrintInfo &info, int copies, int intervalSeconds,
+RepeatOutcome RepeatLastPrint(const LastPrintInfo &info, int copies, int intervalSeconds,
                      const std::function<std::unique_ptr<PrintTarget>()> &openDefaultPrinter,
                      const std::function<void(int ms)> &wait, QString *error = nullptr);
 

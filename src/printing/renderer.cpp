@@ -1,5 +1,7 @@
 #include "printing/renderer.h"
 
+#include "printing/barcode_print.h"
+
 #include "core/base64.h"
 #include "document/pen_style.h"
 #include "printing/printblock.h"
@@ -15,8 +17,6 @@ namespace {
 
 struct Hooks {
   BackgroundLookup lookup;
-  BarcodeDrawer barcode;
-  BarcodeLossCheck barcodeLoss;
   // The last background looked up: redrawing several records of one template reads the cache once.
   QString lastKey;
   QImage lastImage;
@@ -88,11 +88,9 @@ void drawItemOfKind(QPainter &painter, const PrintItem &item, int x, int y) {
       if (hooks().lookup) drawImage(painter, backgroundImage(item.backgroundKey()), item, x, y);
       break;
     case kPrintBarcode:
-      if (hooks().barcode) {
-        painter.save();
-        hooks().barcode(painter, item, QRect(QPoint(x + r.Left, y + r.Top), QPoint(x + r.Right - 1, y + r.Bottom - 1)));
-        painter.restore();
-      }
+      painter.save();
+      DrawBarcodeItem(painter, item, QRect(QPoint(x + r.Left, y + r.Top), QPoint(x + r.Right - 1, y + r.Bottom - 1)));
+      painter.restore();
       break;
     case kPrintLine:
       drawLineItem(painter, item, x, y);
@@ -113,27 +111,16 @@ void SetBackgroundLookup(BackgroundLookup lookup) {
   hooks().lastImage = QImage();
 }
 
-void SetBarcodeDrawer(BarcodeDrawer drawer) {
-  hooks().barcode = std::move(drawer);
-}
-void SetBarcodeLossCheck(BarcodeLossCheck check) {
-  hooks().barcodeLoss = std::move(check);
-}
-
 QStringList BarcodeLossReports(const std::vector<const PrintItem *> &items) {
   QStringList reports;
-  if (!hooks().barcodeLoss) return reports;
   for (const PrintItem *item : items)
     if (item && item->PrintType == kPrintBarcode)
-      if (const QString report = hooks().barcodeLoss(*item); !report.isEmpty()) reports.append(report);
+      if (const QString report = BarcodeItemLossReport(*item); !report.isEmpty()) reports.append(report);
   return reports;
 }
 
 bool HasBackgroundLookup() {
   return bool(hooks().lookup);
-}
-bool HasBarcodeDrawer() {
-  return bool(hooks().barcode);
 }
 
 QColor ItemColor(qint32 color) {

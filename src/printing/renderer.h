@@ -20,21 +20,11 @@ namespace op {
 
 // Installed by the main window: the background picture stored under an MD5 key, or a null image.
 using BackgroundLookup = std::function<QImage(const QString &md5)>;
-// Installed by the barcode module: draws a barcode item into the rectangle (PrintRect moved by the offsets).
-using BarcodeDrawer = std::function<void(QPainter &painter, const PrintItem &item, const QRect &rect)>;
-
-// Installed with the barcode drawer: where a barcode item's bars do not carry its text, in words; empty when
-// they carry it whole.
-using BarcodeLossCheck = std::function<QString(const PrintItem &item)>;
-
 // An empty function removes the hook.
 void SetBackgroundLookup(BackgroundLookup lookup);
-void SetBarcodeDrawer(BarcodeDrawer drawer);
-void SetBarcodeLossCheck(BarcodeLossCheck check);
-// One line for each barcode item whose bars do not carry its text; empty without an installed check.
+// One line for each barcode item whose bars do not carry its text.
 QStringList BarcodeLossReports(const std::vector<const PrintItem *> &items);
 bool HasBackgroundLookup();
-bool HasBarcodeDrawer();
 
 // Kind filter of DrawPrintBlock.
 enum DrawFilter : int {

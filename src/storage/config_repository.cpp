@@ -21,7 +21,7 @@ void ConfigRepository::update(int configId, int value) {
   db_.commit();
 }
 
-void ConfigRepository::replaceQuietly(int configId, int value) {
+bool ConfigRepository::replaceQuietly(int configId, int value) {
   try {
     db_.transaction([&] {
       db_.execute(QStringLiteral("delete from PP_CONFIG where CONFIGID = :configid"),
@@ -32,7 +32,9 @@ void ConfigRepository::replaceQuietly(int configId, int value) {
                    {QStringLiteral("cvalue"), QString(QLatin1String(""))},
                    {QStringLiteral("ivalue"), value}});
     });
+    return true;
   } catch (const DbError &) {
+    return false;
   }
 }
 

@@ -26,9 +26,9 @@ class ConfigRepository {
   std::optional<int> value(int configId);
   // Updates CONFIG_IVALUE of the existing rows and commits; a missing row stays missing.
   void update(int configId, int value);
-  // Replaces the row by delete and insert, committed together; a failure rolls back both and is not
-  // reported.
-  void replaceQuietly(int configId, int value);
+  // Replaces the row by delete and insert, committed together; a failure rolls back both and returns
+  // false instead of throwing.
+  bool replaceQuietly(int configId, int value);
 
   // The highest PP_Ver.ver (NULL reads as 0); nothing when the query returns no row.
   std::optional<int> schemaVersion();

@@ -67,6 +67,35 @@ class ParameterBlock {
   Firebird::IXpbBuilder *builder_;
 };
 
+// Holds one engine interface and releases it when it goes out of scope, on every path out of a function.
+// take() hands the interface on; forget() drops it when a call such as IBlob::close has released it already.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T *held) : held_(held) {}
+  ~Ref() { reset(); }
+  Ref(const Ref &) = delete;
+  Ref &operator=(const Ref &) = delete;
+
+  T *operator->() const { return held_; }
+  T *get() const { return held_; }
+  explicit operator bool() const { return held_ != nullptr; }
+  void reset(T *held = nullptr) {
+    if (held_) held_->release();
+    held_ = held;
+  }
+  T *take() {
+    T *held = held_;
+    held_ = nullptr;
+    return held;
+  }
+  void forget() { held_ = nullptr; }
+
+ private:
+  T *held_ = nullptr;
+};
+
 // Attachment parameters for our database: user SYSDBA, character set UTF8, the embedded engine for a
 // local path and the remote provider for "host:/path".
 bool isRemotePath(const QString &path);

@@ -158,12 +158,13 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
   metadata = nullptr;
   if (markers_.isEmpty()) return {};
   fb::Status status;
-  IMessageMetadata *declared = fb::guarded([&] { return statement_->getInputMetadata(&status); });
-  Firebird::IMetadataBuilder *builder = nullptr;
-  try {
+  fb::Ref<IMessageMetadata> declared(fb::guarded([&] { return statement_->getInputMetadata(&status); }));
+  fb::Ref<Firebird::IMetadataBuilder> builder;
+  fb::Ref<IMessageMetadata> built;
+  {
     const unsigned count = fb::guarded([&] { return declared->getCount(&status); });
     if (count != unsigned(markers_.size())) throw DbError(QStringLiteral("SQL 参数个数不符: ") + sql_);
-    builder = fb::guarded([&] { return declared->getBuilder(&status); });
+    builder.reset(fb::guarded([&] { return declared->getBuilder(&status); }));
     QVector<const BoundValue *> values(count);
     for (unsigned i = 0; i < count; ++i) {
       const auto found = bound_.constFind(markers_[int(i)]);
@@ -221,21 +222,19 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
         }
       });
     }
-    metadata = fb::guarded([&] { return builder->getMetadata(&status); });
-    builder->release();
-    builder = nullptr;
-    declared->release();
-    declared = nullptr;
+    built.reset(fb::guarded([&] { return builder->getMetadata(&status); }));
+    builder.reset();
+    declared.reset();
 
-    QByteArray buffer(int(fb::guarded([&] { return metadata->getMessageLength(&status); })), '\0');
+    QByteArray buffer(int(fb::guarded([&] { return built->getMessageLength(&status); })), '\0');
     for (unsigned i = 0; i < count; ++i) {
       const QVariant &value = values[int(i)]->value;
-      const unsigned offset = fb::guarded([&] { return metadata->getOffset(&status, i); });
-      const unsigned nullOffset = fb::guarded([&] { return metadata->getNullOffset(&status, i); });
+      const unsigned offset = fb::guarded([&] { return built->getOffset(&status, i); });
+      const unsigned nullOffset = fb::guarded([&] { return built->getNullOffset(&status, i); });
       const bool isNull = value.isNull() && !isTextValue(value);
       store<short>(buffer, nullOffset, isNull ? -1 : 0);
       if (isNull) continue;
-      const unsigned type = fb::guarded([&] { return metadata->getType(&status, i); }) & ~1u;
+      const unsigned type = fb::guarded([&] { return built->getType(&status, i); }) & ~1u;
       switch (type) {
         case SQL_BLOB:
           store<ISC_QUAD>(buffer, offset, writeBlob(*database_, contentBytes(value)));
@@ -268,45 +267,37 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
         }
       }
     }
+    metadata = built.take();
     return buffer;
-  } catch (...) {
-    if (builder) builder->release();
-    if (declared) declared->release();
-    if (metadata) metadata->release();
-    metadata = nullptr;
-    throw;
   }
 }
 
 void Statement::execute() {
   close();
   prepare();
-  IMessageMetadata *inputMetadata = nullptr;
-  const QByteArray input = buildInput(inputMetadata);
+  IMessageMetadata *inputBuilt = nullptr;
+  const QByteArray input = buildInput(inputBuilt);
+  const fb::Ref<IMessageMetadata> inputMetadata(inputBuilt);
   fb::Status status;
-  try {
+  {
     fb::guarded([&] {
       Firebird::ITransaction *transaction = database_->transaction();
       const unsigned flags = statement_->getFlags(&status);
       if (flags & IStatement::FLAG_HAS_CURSOR) {
-        cursor_ = statement_->openCursor(&status, transaction, inputMetadata, const_cast<char *>(input.constData()),
-                                         outputMetadata_, 0);
+        cursor_ = statement_->openCursor(&status, transaction, inputMetadata.get(),
+                                         const_cast<char *>(input.constData()), outputMetadata_, 0);
         rowsAffected_ = 0;
         open_ = true;
         return;
       }
       row_ = QByteArray(int(outputMetadata_->getMessageLength(&status)), '\0');
-      statement_->execute(&status, transaction, inputMetadata, const_cast<char *>(input.constData()), outputMetadata_,
-                          row_.data());
+      statement_->execute(&status, transaction, inputMetadata.get(), const_cast<char *>(input.constData()),
+                          outputMetadata_, row_.data());
       rowsAffected_ = qint64(statement_->getAffectedRecords(&status));
       // A statement with output but no cursor (insert … returning) gives exactly one row.
       if (outputMetadata_->getCount(&status) > 0) open_ = singletonPending_ = true;
     });
-  } catch (...) {
-    if (inputMetadata) inputMetadata->release();
-    throw;
   }
-  if (inputMetadata) inputMetadata->release();
 }
 
 bool Statement::next() {

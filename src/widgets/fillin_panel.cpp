@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "core/base64.h"
 #include "core/messagesink.h"
 #include "core/shellservices.h"
+#include "dictionary/ui/dict_dialog.h"
 #include "document/control_registry.h"
 #include "document/document_error.h"
 #include "document/document_reader.h"
@@ -26,7 +28,7 @@
 #include "document/field.h"
 #include "document/xml_tree.h"
 #include "storage/database.h"
-#include "widgets/fillin_dictpick_dialog.h"
+#include "storage/dictionary_repository.h"
 #include "widgets/fillin_surface.h"
 #include "widgets/widget_factory.h"
 
@@ -84,6 +86,13 @@ QString shownText(QelField &field, IQELDataBind &bind) {
   return text.isValid() ? text.toString() : bind.GetBindValue();
 }
 
+// The picker "选择数据" shown modally; the row current when it closed is the pick.
+int pickWithDictFind(const std::vector<DictionaryEntry> &entries, QWidget *parent) {
+  TFrmDictFind picker(entries, parent);
+  picker.exec();
+  return picker.grid()->currentRow();
+}
+
 }  // namespace
 
 MainWindowLayout mainWindowLayout(FillInLayout layout) {
@@ -98,7 +107,7 @@ MainWindowLayout mainWindowLayout(FillInLayout layout) {
   return {211, true, false};
 }
 
-FillInPanel::FillInPanel(QWidget *parent) : QWidget(parent), picker_(pickDictionaryEntry) {
+FillInPanel::FillInPanel(QWidget *parent) : QWidget(parent), picker_(pickWithDictFind) {
   registerFieldWidgets();
 
   aboveArea_ = new QWidget(this);
@@ -355,7 +364,7 @@ void FillInPanel::applyBindings() {
       bind->SetBindTable(s.bindTable);
       bind->SetBindHelpText(s.bindHelpText);
       if (s.bindType != 0 || s.bindName.trimmed().isEmpty() || !db_) continue;
-      const std::optional<DictEntry> entry = readDictionaryEntry(*db_, s.bindName);
+      const std::optional<DictionaryEntry> entry = DictionaryRepository(*db_).entry(s.bindName);
       if (!entry) continue;
       bind->SetBindValue(entry->dictData);
       if (QWidget *widget = widgetOf(field)) widget->setToolTip(entry->dictData);
@@ -430,9 +439,9 @@ void FillInPanel::pickFromDictionary(QelField &field) {
   IQELDataBind *bind = dataBindOf(&field);
   if (!bind || bind->GetBindType() != 1 || !db_) return;
   try {
-    const QList<DictEntry> entries = readDictionaryEntries(*db_, bind->GetBindName());
+    const std::vector<DictionaryEntry> entries = DictionaryRepository(*db_).entries(bind->GetBindName());
     const int index = picker_ ? picker_(entries, this) : -1;
-    bind->SetBindValue(index >= 0 && index < entries.size() ? entries[index].dictData : QString());
+    bind->SetBindValue(index >= 0 && index < int(entries.size()) ? entries[size_t(index)].dictData : QString());
   } catch (const std::exception &) {
     // a dictionary that cannot be read leaves the field as it is
   }

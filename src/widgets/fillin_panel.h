@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "storage/dictionary_repository.h"
 #include "widgets/fillin_layouts.h"
 #include "widgets/fillin_settings.h"
 #include "widgets/fillin_store.h"
@@ -51,8 +53,8 @@ class FillInPanel : public QWidget {
 
  public:
   // The index of the row current when the dictionary picker closed (-1: none); the default shows
-  // FillInDictPickDialog.
-  using DictionaryPicker = std::function<int(const QList<DictEntry> &entries, QWidget *parent)>;
+  // TFrmDictFind.
+  using DictionaryPicker = std::function<int(const std::vector<DictionaryEntry> &entries, QWidget *parent)>;
   // The side-bar panel of a field (a serial-number field's run settings) and its caption; nullptr for none.
   using SidePanelFactory = std::function<QWidget *(QelField &field, QString &caption)>;
 

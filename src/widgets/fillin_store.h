@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,15 +15,5 @@ class Database;
 std::optional<QString> readTemplateDocument(Database &db, const QString &innerId);
 // The template's custom-data document (PP_CustomData.CustomData, decoded); nullopt without a row.
 std::optional<QString> readTemplateCustomData(Database &db, const QString &innerId);
-
-// One dictionary entry as the picker lists it.
-struct DictEntry {
-  qint64 id = 0;
-  QString innerId, title, dictData;
-};
-// The entries of the dictionary `dirId`, in the order of their ID.
-QList<DictEntry> readDictionaryEntries(Database &db, const QString &dirId);
-// The entry with the identity `innerId`; nullopt when there is none.
-std::optional<DictEntry> readDictionaryEntry(Database &db, const QString &innerId);
 
 }  // namespace op

@@ -37,6 +37,7 @@ class TestFrmConfig : public QObject {
   void shownValues();
   void onlyFirstThreeRows();
   void missingRowTwo();
+  void failedSaveIsShown();
   void shortIntervalSavedAsMinimum();
   void closingWithoutOkDiscards();
   void addInButtonExplains();
@@ -157,6 +158,21 @@ void TestFrmConfig::onlyFirstThreeRows() {
   db.reset();
   QCOMPARE(rowsOf(folder, 5), QList<int>{300});
   QCOMPARE(rowsOf(folder, 4), QList<int>{1});
+}
+
+// A database that refuses the rows: the user is told, and the process keeps its old settings.
+void TestFrmConfig::failedSaveIsShown() {
+  TestDataFolder folder;
+  folder.execute({"drop table PP_CONFIG"});
+  RecordingSink sink;
+  auto db = op::OpenDatabase(folder.databasePath());
+  const int before = op::GlobalSettings::instance().GlobalOffsetX();
+  TFrmConfig dialog(db.get());
+  dialog.offsetXEdit()->setValue(before + 7);
+  QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.size(), 1);
+  QVERIFY(sink.contains(QStringLiteral("设置未能保存到数据库")));
+  QCOMPARE(op::GlobalSettings::instance().GlobalOffsetX(), before);
 }
 
 void TestFrmConfig::missingRowTwo() {

@@ -147,10 +147,8 @@ class TestPrintWiring : public QObject {
       QVERIFY(window->command(id)->isEnabled());
     QVERIFY(window->quickPrintButton()->isEnabled());
     QVERIFY(op::HasBackgroundLookup());
-    QVERIFY(op::HasBarcodeDrawer());
     window.reset();
     QVERIFY(!op::HasBackgroundLookup());
-    QVERIFY(!op::HasBarcodeDrawer());
   }
 
   void quickPrintLogsAndPrintLastReprints() {

@@ -12,6 +12,7 @@
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
 #include "printing/barcode_print.h"
+#include "printing/renderer.h"
 #include "printing/printonecopy.h"
 #include "printing/printtarget.h"
 #include "testsupport/document_skeleton.h"
@@ -85,11 +86,8 @@ class TestBarcodePrint : public QObject {
  private slots:
   void initTestCase() {
     registerBarcodeClass();
-    InstallBarcodeDrawer();
-    QVERIFY(HasBarcodeDrawer());
     QVERIFY(dir_.isValid());
   }
-  void cleanupTestCase() { SetBarcodeDrawer({}); }
 
   void barsOnlyTakeTheFullHeight() {
     QImage image(400, 120, QImage::Format_RGB32);

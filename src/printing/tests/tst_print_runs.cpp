@@ -314,12 +314,13 @@ class TestPrintRuns : public QObject {
       ++opened;
       return std::make_unique<ImageTarget>(QSize(300, 100), 300, 300);
     };
-    QVERIFY(RepeatLastPrint(info, 3, 90, open, [&](int ms) { waits << ms; }));
+    QCOMPARE(RepeatLastPrint(info, 3, 90, open, [&](int ms) { waits << ms; }), RepeatOutcome::Printed);
     QCOMPARE(opened, 3);
     QCOMPARE(waits, QList<int>({60000, 60000}));
     QString error;
-    QVERIFY(!RepeatLastPrint(
-        info, 2, 1, [] { return std::unique_ptr<PrintTarget>(); }, {}, &error));
+    QCOMPARE(RepeatLastPrint(
+                 info, 2, 1, [] { return std::unique_ptr<PrintTarget>(); }, {}, &error),
+             RepeatOutcome::NoPrinter);
     QCOMPARE(error, QStringLiteral("未发现打印机!"));
 
     QTemporaryDir dir;

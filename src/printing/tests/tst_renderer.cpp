@@ -1,3 +1,4 @@
+#include "barcode/barcode_types.h"
 #include "core/base64.h"
 #include "printing/printblock.h"
 #include "printing/printtarget.h"
@@ -100,10 +101,7 @@ class TestRenderer : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() {
-    SetBackgroundLookup({});
-    SetBarcodeDrawer({});
-  }
+  void cleanup() { SetBackgroundLookup({}); }
 
   void textPlacement_data() {
     QTest::addColumn<ItemRect>("rect");
@@ -317,21 +315,28 @@ class TestRenderer : public QObject {
     QCOMPARE(calls, 1);  // the last picture is remembered
   }
 
-  void barcodeThroughDrawer() {
+  // A barcode is drawn inside its rectangle moved by the offsets; one whose text the symbology cannot carry
+  // leaves its place empty and the items after it are still drawn.
+  void barcodeInItsRectangle() {
     PrintItem item;
     item.PrintType = kPrintBarcode;
+    item.BarCodeType = bcCode128B;
+    item.BarCodeOnlyDrawImage = 1;
     item.PrintRect = {100, 200, 300, 260};
-    item.setBarcodeText(QStringLiteral("123"));
+    item.setBarcodeText(QStringLiteral("AB12"));
+    PrintItem unencodable = item;
+    unencodable.PrintRect = {100, 300, 300, 360};
+    unencodable.BarCodeType = bcCodeEAN13;
+    unencodable.setBarcodeText(QStringLiteral("条码"));
     const PrintItem after = penItem(kPrintLine, {0, 500, 100, 500}, 0, 1);
-    QRect received;
-    SetBarcodeDrawer([&](QPainter &, const PrintItem &barcode, const QRect &rect) {
-      received = rect;
-      QCOMPARE(barcode.barcodeText(), QStringLiteral("123"));
-      throw std::runtime_error("encoder failed");
-    });
-    const QImage page = render({&item, &after}, 5, 7);
-    QCOMPARE(received, QRect(105, 207, 200, 60));
-    QVERIFY(!inkBox(page, QRect(0, 400, 200, 200)).isNull());  // a failing barcode does not stop the print
+    const QImage page = render({&item, &unencodable, &after}, 5, 7);
+    const QRect bars = inkBox(page, QRect(0, 150, 400, 140));
+    QVERIFY(!bars.isNull());
+    QVERIFY2(
+        QRect(105, 207, 200, 60).contains(bars),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(bars.x()).arg(bars.y()).arg(bars.width()).arg(bars.height())));
+    QVERIFY(inkBox(page, QRect(0, 295, 400, 100)).isNull());
+    QVERIFY(!inkBox(page, QRect(0, 400, 200, 200)).isNull());
   }
 
   void damagedBlockNotDrawn() {

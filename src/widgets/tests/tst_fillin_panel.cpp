@@ -300,7 +300,7 @@ class TestFillInPanel : public QObject {
     panel.setDatabase(t.db.get());
     QList<int> shown;
     int pickIndex = 1;
-    panel.setDictionaryPicker([&](const QList<DictEntry> &entries, QWidget *) {
+    panel.setDictionaryPicker([&](const std::vector<DictionaryEntry> &entries, QWidget *) {
       shown << int(entries.size());
       return pickIndex;
     });
@@ -380,7 +380,7 @@ class TestFillInPanel : public QObject {
     FillInPanel panel;
     panel.setDatabase(t.db.get());
     QList<int> offered;
-    panel.setDictionaryPicker([&](const QList<DictEntry> &entries, QWidget *) {
+    panel.setDictionaryPicker([&](const std::vector<DictionaryEntry> &entries, QWidget *) {
       offered << int(entries.size());
       return id == "Zip" ? 0 : 1;
     });
