@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "core/messagesink.h"
+#include "designer/design_binding_group.h"
 #include "designer/design_format_bar.h"
 #include "designer/design_geometry.h"
 #include "designer/design_panel.h"
@@ -340,6 +341,7 @@ void TFrmDesign::onSelectionChanged() {
   if (deleteButton_) deleteButton_->setEnabled(false);
   statusField_->clear();
   QelField *field = TQELDesignPanel::fieldOf(panel_->surface().firstSelected());
+  bindingGroup_->showField(field);
   auto *element = dynamic_cast<IQELElment *>(field);
   if (!element) return;
   currentField_ = field;

@@ -24,6 +24,7 @@ class QStatusBar;
 namespace op {
 
 class Database;
+class DesignBindingGroup;
 class DesignFormatBar;
 class DesignToolbox;
 class PropertyGrid;
@@ -61,7 +62,10 @@ class TFrmDesign : public QDialog {
   void markSaved();
 
   void setSaveHandlers(SaveHandler onSave, SaveHandler onCustomSave);
-  void setDatabase(Database *db) { db_ = db; }
+  // The database of the dictionary and data-source lists of the binding group.
+  void setDatabase(Database *db);
+  // Reloads the binding group's lists (dictionary categories and data sources).
+  void initDictDb();
   void setPictureChooser(PictureChooser chooser) { choosePicture_ = std::move(chooser); }
 
   // The texts as saving would write them now.
@@ -98,6 +102,7 @@ class TFrmDesign : public QDialog {
   QRadioButton *millimetresButton() const { return millimetres_; }
   PropertyGrid *inspector() const { return inspector_; }
   SettingsPanel *settingsPanel() const { return settingsPanel_; }
+  DesignBindingGroup *bindingGroup() const { return bindingGroup_; }
   QStatusBar *statusBar() const { return status_; }
   QString pendingClass() const { return pendingClass_; }
 
@@ -129,6 +134,8 @@ class TFrmDesign : public QDialog {
   void chooseBackground();
   void editFormulas();
   void editDictionaries();
+  void editSources();
+  void installBindingHooks();
   QString pendingForPress(const QString &current);
 
   QString dataDir_;
@@ -146,6 +153,7 @@ class TFrmDesign : public QDialog {
   QList<QPushButton *> geometryButtons_;
   PropertyGrid *inspector_ = nullptr;
   SettingsPanel *settingsPanel_ = nullptr;
+  DesignBindingGroup *bindingGroup_ = nullptr;
   QStatusBar *status_;
   QLabel *statusField_;
 

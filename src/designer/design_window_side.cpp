@@ -17,6 +17,10 @@
 #include <QVBoxLayout>
 
 #include "core/messagesink.h"
+#include "core/inifile.h"
+#include "data/bound_table.h"
+#include "data/ui/frm_data_binds.h"
+#include "designer/design_binding_group.h"
 #include "designer/design_expr_dialog.h"
 #include "designer/design_format_bar.h"
 #include "designer/design_overlay.h"
@@ -28,6 +32,8 @@
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
+#include "storage/databind_repository.h"
+#include "storage/dictionary_repository.h"
 
 namespace op {
 
@@ -61,9 +67,8 @@ QWidget *TFrmDesign::createCommandBar() {
   formulas->property("toolbarAction").value<QAction *>()->setVisible(
       QFileInfo::exists(QDir(dataDir_).filePath(QStringLiteral("expr.ini"))));
   add(QStringLiteral("设置字典数据"), "DictBtn", [this] { editDictionaries(); });
-  QPushButton *excel = add(QStringLiteral("设置外部Excel数据"), "ExcelBtn", [] {});
+  QPushButton *excel = add(QStringLiteral("设置外部Excel数据"), "ExcelBtn", [this] { editSources(); });
   excel->setToolTip(QStringLiteral("设置外部Excel数据，绑定Excel文件"));
-  excel->setEnabled(false);
   bar->addSeparator();
   add(QStringLiteral("撤销"), "UndoBtn", [this] { undo(); });
   add(QStringLiteral("重做"), "RedoBtn", [this] { redo(); });
@@ -93,6 +98,10 @@ QWidget *TFrmDesign::createSide() {
 
   column->addWidget(createGeometryGroup());
   column->addWidget(createPaperGroup());
+
+  bindingGroup_ = new DesignBindingGroup(side);
+  connect(bindingGroup_, &DesignBindingGroup::bindingChanged, this, &TFrmDesign::recordChange);
+  column->addWidget(bindingGroup_);
 
   inspector_ = new PropertyGrid(side);
   inspector_->setObjectName(QStringLiteral("Inspector1"));
@@ -246,6 +255,75 @@ void TFrmDesign::editDictionaries() {
   if (!db_) return;
   TFrmDict dictionaries(*db_, this);
   dictionaries.exec();
+  initDictDb();
+}
+
+void TFrmDesign::editSources() {
+  if (!db_) return;
+  data::TFrmDataBinds sources(*db_, this);
+  sources.exec();
+  initDictDb();
+}
+
+void TFrmDesign::setDatabase(Database *db) {
+  db_ = db;
+  installBindingHooks();
+  initDictDb();
+}
+
+void TFrmDesign::initDictDb() {
+  bindingGroup_->reloadLists();
+  bindingGroup_->showField(currentField_);
+}
+
+// The binding group reads the database's dictionaries and sources and lists tables through the readers.
+void TFrmDesign::installBindingHooks() {
+  BindingGroupHooks hooks;
+  Database *db = db_;
+  if (!db) {
+    bindingGroup_->setHooks(hooks);
+    return;
+  }
+  hooks.categories = [db] {
+    QList<QPair<QString, QString>> categories;
+    try {
+      for (const Dictionary &dictionary : DictionaryRepository(*db).dictionaries())
+        categories.append({dictionary.title, dictionary.innerId});
+    } catch (const std::exception &) {
+      // the list stays empty; the dictionary window reports its own errors
+    }
+    return categories;
+  };
+  hooks.sources = [db] {
+    QList<BindingSource> sources;
+    try {
+      for (const DataBindRow &row : DataBindRepository(*db).list())
+        sources.append({row.innerId, row.title, row.bindValue, row.bindType});
+    } catch (const std::exception &) {
+    }
+    return sources;
+  };
+  hooks.listSource = [](const BindingSource &source, const QString &preferredTable) {
+    const data::TableListing listing = data::ListSourceTables(source.value, source.type, preferredTable);
+    return SourceListing{listing.missing, listing.error, listing.tables, listing.columns};
+  };
+  hooks.pickEntry = [this, db]() -> std::optional<QPair<QString, QString>> {
+    TFrmDict picker(*db, this);
+    picker.setSelectionMode(true);
+    picker.exec();
+    const std::optional<DictionaryEntry> entry = picker.selectedEntry();
+    if (!entry) return std::nullopt;
+    return QPair<QString, QString>{entry->title, entry->innerId};
+  };
+  hooks.editSources = [this] { editSources(); };
+  const QString configPath = QDir(dataDir_).filePath(QStringLiteral("Config.ini"));
+  hooks.showListingError = [configPath](const QString &text) {
+    const int choice = IniFile(configPath).readInteger(QStringLiteral("db"), QStringLiteral("exceltype"), 3);
+    messageSink().show(MessageIcon::Error, QString(),
+                       QStringLiteral("打开Excel文件产生一个错误：\r\n") + text + QStringLiteral("\r\nexcelType:") +
+                           QString::number(choice) + QStringLiteral("  "));
+  };
+  bindingGroup_->setHooks(std::move(hooks));
 }
 
 }  // namespace op
