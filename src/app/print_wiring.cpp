@@ -1,7 +1,9 @@
 #include "app/print_wiring.h"
 
 #include <QGuiApplication>
+#include <QCheckBox>
 #include <QLayout>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/interfaces.h"
+#include "data/ui/data_grid_panel.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
 #include "printing/page_fit.h"
@@ -163,6 +166,11 @@ PrintEnvironment PrintWiring::environment() {
       log->copyDrawn(copy);
   };
   env.acceptLossyBarcodes = lossyBarcodeQuestion();
+  // "打印后数据自动移向下一行": a copy printed as its own document moves the data grid on.
+  QPointer<data::TDataGridPanel> grid = grid_;
+  env.advanceDataGrid = [grid] {
+    if (grid && grid->isOpen() && grid->nextRecord()->isChecked()) grid->printRows().next();
+  };
   return env;
 }
 
@@ -236,6 +244,10 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   options.layout = {layout.boUserPrintSetting, layout.printXCount, layout.printXWidth, layout.printYCount,
                     layout.printYWidth};
   options.documentTitle = tpl->Title;
+  if (grid_ && grid_->isOpen()) {
+    options.rows = &grid_->printRows();
+    options.autoPrint = grid_->autoPrint()->isChecked();
+  }
   QuickPrintHooks hooks;
   hooks.printCopy = [&](const TPrintJobParams &job) { return PrintOneCopy(1, job, &*tpl, env); };
   // A layout run asks for the sheet its copies were laid out on.

@@ -11,6 +11,9 @@
 #include "printing/printonecopy.h"
 
 namespace op {
+namespace data {
+class TDataGridPanel;
+}
 class Database;
 class FillInNotes;
 class FillInPanel;
@@ -42,6 +45,8 @@ class PrintWiring : public QObject {
   ~PrintWiring() override;
 
   void setPrinterOpener(PrinterOpener opener) { openPrinter_ = std::move(opener); }
+  // The data grid whose marked rows 快速连续打印 prints when its 自动连续快速打印 is checked.
+  void setDataGrid(data::TDataGridPanel *grid) { grid_ = grid; }
 
   // 打印: one copy on a printer the user picks.
   bool printSingle();
@@ -78,6 +83,7 @@ class PrintWiring : public QObject {
   HistoryLog historyLog_;
   PrinterOpener openPrinter_;
   FillInNotes *notes_ = nullptr;
+  data::TDataGridPanel *grid_ = nullptr;
   QStringList acceptedOffThePage_;  // fields the user agreed to print off the page in this command
 };
 

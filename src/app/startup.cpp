@@ -9,6 +9,7 @@
 #include "app/appinfo.h"
 #include "app/catalogue_wiring.h"
 #include "app/configstore.h"
+#include "app/data_wiring.h"
 #include "app/design_wiring.h"
 #include "app/exchange_wiring.h"
 #include "app/frmmain.h"
@@ -120,9 +121,10 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
     return Outcome::SignInCancelled;
   }
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
-  wirePrinting(*window_, *db_, *catalogue.panel);
+  PrintWiring *printing = wirePrinting(*window_, *db_, *catalogue.panel);
   wireAddressRecognition(*window_, *catalogue.panel);
   wireExchange(*window_, *db_, *catalogue.catalogue);
+  wireData(*window_, *db_, *catalogue.panel, printing);
   openDesigner_ = wireDesigner(*window_, *db_, catalogue);
   return Outcome::Ready;
 }
