@@ -1,6 +1,6 @@
-// A workbook's rows printed from the main window: a source registered, a template's fields bound to its
-// columns in the designer, the grid opened with the template, rows marked, and the marked rows printed
-// one copy each into PDF files in place of the default printer.
+// Rows of a registered source printed from the main window: a workbook and a PostgreSQL table registered,
+// a template's fields bound to their columns in the designer, the grid opened with the template, rows
+// marked, and the marked rows printed one copy each into PDF files in place of the default printer.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +20,7 @@
 #include "app/print_wiring.h"
 #include "controls/field_kinds.h"
 #include "core/globalsettings.h"
+#include "data/data_source.h"
 #include "data/ui/data_grid_panel.h"
 #include "designer/design_binding_group.h"
 #include "designer/design_open.h"
@@ -31,6 +32,7 @@
 #include "storage/database.h"
 #include "storage/databind_repository.h"
 #include "storage/datafolder.h"
+#include "testsupport/postgres_server.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/template_fixture.h"
 #include "testsupport/test_database.h"
@@ -72,10 +74,45 @@ class TstDataRowsPrint : public QObject {
   Q_OBJECT
 
  private slots:
+  void marksAndPrintsTheMarkedRows_data();
   void marksAndPrintsTheMarkedRows();
 };
 
+namespace {
+
+// Marks stored in the PostgreSQL table, read through the source's own reader.
+int storedMarks(const QString &connection) {
+  QString error;
+  auto source = data::SourceFromConnection(connection, 1, &error);
+  if (!source || !source->open(&error)) return -1;
+  auto rows = source->rows(QStringLiteral("orders"), &error);
+  if (!rows) return -1;
+  const int mark = int(rows->columns().indexOf(QStringLiteral("boprint")));
+  int marked = 0;
+  for (data::SourceRow row; rows->next(row);) marked += row.cells.value(mark).trimmed() == QStringLiteral("1") ? 1 : 0;
+  return marked;
+}
+
+}  // namespace
+
+void TstDataRowsPrint::marksAndPrintsTheMarkedRows_data() {
+  QTest::addColumn<bool>("database");
+  QTest::newRow("workbook") << false;
+  QTest::newRow("PostgreSQL table") << true;
+}
+
 void TstDataRowsPrint::marksAndPrintsTheMarkedRows() {
+  QFETCH(bool, database);
+  TestPostgres postgres;
+  if (database) {
+    const QString reason = postgres.start();
+    if (!reason.isEmpty()) QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot start: ") + reason));
+    const QString failure = postgres.execute(QStringLiteral(
+        "create table orders (id integer primary key, 单号 integer, 收货人 varchar(40), 地址 varchar(80), boprint "
+        "integer);"
+        "insert into orders select i, i, '客户' || i, '北京路' || i || '号', 0 from generate_series(1, 200) i;"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
   GlobalSettings::instance().reset();
   registerFieldKinds();
   TestDataFolder folder;
@@ -84,7 +121,7 @@ void TstDataRowsPrint::marksAndPrintsTheMarkedRows() {
   sink.answer = true;  // "继续打印?" before every row
   auto db = OpenDatabase(folder.databasePath());
 
-  // A workbook of 200 orders, registered as a source.
+  // 200 orders in a workbook or a database table, registered as a source.
   QByteArray csv = "单号,收货人,地址,BoPrint\n";
   for (int i = 1; i <= 200; ++i) csv += QStringLiteral("%1,客户%1,北京路%1号,0\n").arg(i).toUtf8();
   const QString workbook = folder.dir.filePath(QStringLiteral("orders.csv"));
@@ -92,7 +129,10 @@ void TstDataRowsPrint::marksAndPrintsTheMarkedRows() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(csv);
   file.close();
-  DataBindRepository(*db).add(QStringLiteral("订单"), workbook, QStringLiteral("DD"), 0);
+  if (database)
+    DataBindRepository(*db).add(QStringLiteral("订单"), postgres.connection(), QStringLiteral("DD"), 1);
+  else
+    DataBindRepository(*db).add(QStringLiteral("订单"), workbook, QStringLiteral("DD"), 0);
   StoredTemplateSpec spec;
   spec.helpTexts = {QString(), QString()};
   const QString templateId = storeTemplate(*db, spec, folder.dir.filePath(QStringLiteral("qel.xml")));
@@ -148,6 +188,9 @@ void TstDataRowsPrint::marksAndPrintsTheMarkedRows() {
     QTest::keyClick(grid->grid(), Qt::Key_Space);
   }
   QCOMPARE(grid->model().markedCount(), 50);
+  // A database table keeps the marks; a workbook is never written.
+  if (database) QCOMPARE(storedMarks(postgres.connection()), 50);
+  QCOMPARE(QFile(workbook).size(), qint64(csv.size()));
 
   grid->autoPrint()->setChecked(true);
   answerPrintRange(&window);
