@@ -11,7 +11,7 @@ PACKAGES=(
   zlib1g-dev fonts-wqy-microhei
   unixodbc-dev libsqliteodbc libfreexl-dev liborcus-dev libixion-dev
   unicode-data
-  xvfb xauth poppler-utils zbar-tools python3-openpyxl python3-xlwt
+  xvfb xauth x11-utils poppler-utils zbar-tools python3-openpyxl python3-xlwt
   cups cups-bsd printer-driver-cups-pdf libcups2-dev
   libzint-dev
   libzip-dev libqt6sql6-psql libqt6sql6-mysql tdsodbc odbc-mdbtools python3-odf postgresql

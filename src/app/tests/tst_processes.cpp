@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +167,60 @@ class TestProcesses : public QObject {
     cli.start(kCli, {"--data-dir", dir.path(), "render", "--template", spec.innerId, "--out", out});
     QVERIFY(cli.waitForFinished(60000));
     QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+  }
+
+  // `overprint --design ID` opens the design window of that template over the main window, on a real X
+  // display whose window list is read the way a window manager sees it.
+  void designOptionOpensTheDesignWindow() {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+      QSKIP("Xvfb or xwininfo is not installed");
+    // The shipped database's delivery note, found the way a script would find it.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("db"));
+    QVERIFY(QFile::copy(OP_STAGE_DIR "/default/db/QEL_DATA3.FDB", dir.filePath("db/QEL_DATA3.FDB")));
+    QFile::setPermissions(dir.filePath("db/QEL_DATA3.FDB"), QFile::ReadOwner | QFile::WriteOwner);
+    QProcess cli;
+    cli.start(kCli, {"--data-dir", dir.path(), "list"});
+    QVERIFY(cli.waitForFinished(60000));
+    QString innerId;
+    for (const QString &line : QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n'))
+      if (line.endsWith(QStringLiteral("\t送货单"))) innerId = line.section(u'\t', 0, 0);
+    QVERIFY(!innerId.isEmpty());
+
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    QVERIFY(server.waitForStarted());
+    if (!server.waitForReadyRead(10000)) QSKIP("Xvfb did not start");
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+    auto stopServer = qScopeGuard([&] {
+      server.terminate();
+      if (!server.waitForFinished(5000)) server.kill(), server.waitForFinished();
+    });
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.remove("QT_QPA_PLATFORM");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(kProgram, {"--data-dir", dir.path(), "--design", innerId});
+    QVERIFY(program.waitForStarted());
+    auto stopProgram = qScopeGuard([&] {
+      program.terminate();
+      if (!program.waitForFinished(10000)) program.kill(), program.waitForFinished();
+    });
+
+    const QString wanted = QStringLiteral("\"设计器--送货单\"");
+    QString windows;
+    for (int waited = 0; waited < 30000 && !windows.contains(wanted); waited += 250) {
+      QTest::qWait(250);
+      QProcess list;
+      list.setProcessEnvironment(environment);
+      list.start("xwininfo", {"-root", "-tree"});
+      list.waitForFinished(5000);
+      windows = QString::fromUtf8(list.readAllStandardOutput());
+    }
+    QVERIFY2(windows.contains(wanted), qPrintable(windows + QString::fromUtf8(program.readAllStandardError())));
   }
 
   // A termination signal ends the program cleanly while a start-up error is shown and while the main
