@@ -72,6 +72,7 @@ void TFrmMain::createActions() {
   makeAction(MainCommand::Exit, QStringLiteral("退出"), QStringLiteral("exit"));
   makeAction(MainCommand::Print, QStringLiteral("打印"), QStringLiteral("print"));
   makeAction(MainCommand::QuickPrint, QStringLiteral("快速连续打印"), QStringLiteral("quickprint"));
+  makeAction(MainCommand::PrintPreview, QStringLiteral("打印预览"), QStringLiteral("view"));
   makeAction(MainCommand::PrintLast, QStringLiteral("打印上一次的内容(使用默认打印机)"), QStringLiteral("printlast"));
   makeAction(MainCommand::RepeatLast, QStringLiteral("重复打印上一次内容(使用默认打印机)"),
              QStringLiteral("repeatlast"));
@@ -111,7 +112,7 @@ void TFrmMain::createMenus() {
   file->addSeparator();
   add(file, {MainCommand::Exit});
   QMenu *print = menuBar()->addMenu(QStringLiteral("打印"));
-  add(print, {MainCommand::Print, MainCommand::QuickPrint});
+  add(print, {MainCommand::Print, MainCommand::QuickPrint, MainCommand::PrintPreview});
   print->addSeparator();
   add(print, {MainCommand::PrintLast, MainCommand::RepeatLast});
   QMenu *settings = menuBar()->addMenu(QStringLiteral("设置"));
@@ -135,7 +136,7 @@ void TFrmMain::createToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   const std::initializer_list<std::initializer_list<MainCommand>> groups = {
       {MainCommand::ImportTemplate, MainCommand::ExportTemplate},
-      {MainCommand::Print, MainCommand::QuickPrint},
+      {MainCommand::Print, MainCommand::QuickPrint, MainCommand::PrintPreview},
       {MainCommand::ExcelSettings, MainCommand::DictionarySettings, MainCommand::ConfigCenter},
       {MainCommand::UserAdmin, MainCommand::EditDesign, MainCommand::History},
       {MainCommand::About}};

@@ -11,6 +11,7 @@ enum class MainCommand {
   Exit,                // 文件 › 退出
   Print,               // 打印 › 打印, quick bar "&P打印"
   QuickPrint,          // 打印 › 快速连续打印, quick bar "&Q快速连续打印"
+  PrintPreview,        // 打印 › 打印预览, tool bar 打印预览
   PrintLast,           // 打印 › 打印上一次的内容(使用默认打印机)
   RepeatLast,          // 打印 › 重复打印上一次内容(使用默认打印机)
   ExcelSettings,       // 设置 › Excel设置

@@ -23,14 +23,17 @@
 #include "document/field.h"
 #include "document/interfaces.h"
 #include "data/ui/data_grid_panel.h"
+#include "printing/calibration_page.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
 #include "printing/page_fit.h"
 #include "printing/print_environment_parts.h"
+#include "printing/print_preview.h"
 #include "printing/print_template.h"
 #include "printing/renderer.h"
 #include "printing/ui/auto_print_dialog.h"
 #include "printing/ui/history_view_dialog.h"
+#include "printing/ui/print_preview_dialog.h"
 #include "printing/ui/print_range_dialog.h"
 #include "printing/ui/print_settings_dialog.h"
 #include "printing/ui/printer_list_dialog.h"
@@ -238,11 +241,8 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   env.openPrinter = [this, &tpl, &env](int mode, PrinterChoice &choice) {
     return openTemplatePrinter(mode, choice, *tpl, env);
   };
-  const FillInWindowSettings &layout = panel_.windowSettings();
-
   QuickPrintOptions options;
-  options.layout = {layout.boUserPrintSetting, layout.printXCount, layout.printXWidth, layout.printYCount,
-                    layout.printYWidth};
+  options.layout = layoutSettings();
   options.documentTitle = tpl->Title;
   if (grid_ && grid_->isOpen()) {
     options.rows = &grid_->printRows();
@@ -265,6 +265,65 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   if (result.noPrinter) warn(QStringLiteral("未发现打印机!"));
   if (!result.layoutError.isEmpty()) showError(result.layoutError);
   return result;
+}
+
+LayoutSettings PrintWiring::layoutSettings() const {
+  const FillInWindowSettings &layout = panel_.windowSettings();
+  return {layout.boUserPrintSetting, layout.printXCount, layout.printXWidth, layout.printYCount, layout.printYWidth};
+}
+
+int PrintWiring::defaultPrinterDpi(const QPageLayout &page) {
+  const std::unique_ptr<PrintTarget> printer = openDefaultPrinter(page);
+  return printer && printer->dpiX() > 0 ? printer->dpiX() : PrinterTarget::kDpi;
+}
+
+TFrmPrintPreview *PrintWiring::showPreview() {
+  const std::optional<PrintTemplate> tpl = printTemplateOfPanel(panel_);
+  if (!checkPrintable(tpl)) return nullptr;
+  PreviewRequest request;
+  request.layout = layoutSettings();
+  request.deviceDpi = defaultPrinterDpi(SheetPageLayout(request.layout, tpl->RealWidth, tpl->RealHeight));
+  auto preview = std::make_unique<PrintPreview>(*tpl, environment(), request);
+  if (!preview->error().isEmpty()) {
+    showError(preview->error());
+    return nullptr;
+  }
+  auto *dialog = new TFrmPrintPreview(std::move(preview), {}, &window_);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // "打印" prints what is shown: the quick continuous print on the default printer.
+  QPushButton *print = dialog->printButton();
+  print->setVisible(true);
+  connect(print, &QPushButton::clicked, this, [this, dialog] {
+    dialog->close();
+    quickContinuousPrint();
+  });
+  // The pages point into the open template's fields: the window goes with the template.
+  connect(&panel_, &FillInPanel::templateClosing, dialog, &QDialog::close);
+  dialog->open();
+  return dialog;
+}
+
+bool PrintWiring::printCalibration() {
+  const std::optional<PrintTemplate> tpl = printTemplateOfPanel(panel_);
+  if (!checkPrintable(tpl)) return false;
+  PrinterChoice choice = PrinterChoice::NoPrinters;
+  std::unique_ptr<PrintTarget> printer =
+      openPrinter_ ? openPrinter_(0, choice, TemplatePageLayout(tpl->RealWidth, tpl->RealHeight)) : nullptr;
+  if (choice == PrinterChoice::Cancelled) return false;
+  if (choice == PrinterChoice::NoPrinters) {
+    warn(QStringLiteral("未发现打印机!"));
+    return false;
+  }
+  if (!printer) {
+    warn(QStringLiteral("请选择打印机"));
+    return false;
+  }
+  QString error;
+  if (!PrintCalibrationPage(*printer, *tpl, CalibrationFieldsOf(*panel_.currentDocument()), environment(), &error)) {
+    showError(QStringLiteral("打印失败!\r\n打印失败:\r\n") + error);
+    return false;
+  }
+  return true;
 }
 
 bool PrintWiring::printLast() {
@@ -369,6 +428,7 @@ PrintWiring *wirePrinting(TFrmMain &window, Database &db, FillInPanel &panel) {
   auto *wiring = new PrintWiring(window, db, panel);
   window.provideCommand(MainCommand::Print, [wiring] { wiring->printSingle(); });
   window.provideCommand(MainCommand::QuickPrint, [wiring] { wiring->quickContinuousPrint(); });
+  window.provideCommand(MainCommand::PrintPreview, [wiring] { wiring->showPreview(); });
   window.provideCommand(MainCommand::PrintLast, [wiring] { wiring->printLast(); });
   window.provideCommand(MainCommand::RepeatLast, [wiring] { wiring->repeatLast(); });
   window.provideCommand(MainCommand::History, [wiring] { wiring->showHistory(); });
@@ -377,7 +437,8 @@ PrintWiring *wirePrinting(TFrmMain &window, Database &db, FillInPanel &panel) {
   QObject::connect(row.save, &QPushButton::clicked, wiring, [wiring] { wiring->saveOffset(); });
   QObject::connect(row.printLayout, &QPushButton::clicked, wiring, [wiring] { wiring->editLayout(); });
   QObject::connect(row.convert, &QPushButton::clicked, wiring, [&window] { ShowMmPixelConverter(&window); });
-  QObject::connect(row.offsetHelp, &QPushButton::clicked, wiring, [] { ShowOffsetHelp(); });
+  QObject::connect(row.offsetHelp, &QPushButton::clicked, wiring, [&window] { ShowOffsetHelp(&window); });
+  QObject::connect(row.calibrate, &QPushButton::clicked, wiring, [wiring] { wiring->printCalibration(); });
   row.printLayout->setToolTip(QStringLiteral("设置每行、每列打印数量"));
   return wiring;
 }

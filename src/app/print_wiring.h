@@ -15,6 +15,7 @@ namespace data {
 class TDataGridPanel;
 }
 class Database;
+class TFrmPrintPreview;
 class FillInNotes;
 class FillInPanel;
 }  // namespace op
@@ -52,6 +53,12 @@ class PrintWiring : public QObject {
   bool printSingle();
   // 快速连续打印 on the default printer: one copy, or one sheet of layout copies.
   QuickPrintResult quickContinuousPrint();
+  // 打印预览: the pages the quick continuous print would print, composed for the default printer, in a window
+  // that can print them. The window is open (modal to the main window) when this returns; null when the
+  // open template cannot be previewed (the reason has been shown).
+  TFrmPrintPreview *showPreview();
+  // The offset row's "打印校准页": the calibration page of the open template on a printer the user picks.
+  bool printCalibration();
   // 打印上一次的内容 / 重复打印上一次内容 from LastPrintInfo.dat on the default printer.
   bool printLast();
   bool repeatLast();
@@ -67,6 +74,9 @@ class PrintWiring : public QObject {
 
  private:
   std::unique_ptr<PrintTarget> openDefaultPrinter(const QPageLayout &page = {});
+  // The resolution of the default printer; the CUPS resolution when there is none.
+  int defaultPrinterDpi(const QPageLayout &page);
+  LayoutSettings layoutSettings() const;
   // The printer of a one-copy job asks for the template's page; when fields would fall off the page the
   // user is asked first (once per command), and a "No" cancels the job.
   std::unique_ptr<PrintTarget> openTemplatePrinter(int mode, PrinterChoice &choice, const PrintTemplate &tpl,

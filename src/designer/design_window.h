@@ -31,6 +31,7 @@ class PropertyGrid;
 class SettingsPanel;
 class QelField;
 class TEditPanels;
+class TFrmPrintPreview;
 class TQELDesignPanel;
 
 // The design window "设计器": one template's fields placed and formatted on the design surface over its
@@ -105,6 +106,10 @@ class TFrmDesign : public QDialog {
   DesignBindingGroup *bindingGroup() const { return bindingGroup_; }
   QStatusBar *statusBar() const { return status_; }
   QString pendingClass() const { return pendingClass_; }
+
+  // "打印预览" of the template as it stands here; the window is open (modal) when this returns, null when the
+  // template cannot be previewed (the reason has been shown).
+  TFrmPrintPreview *showPreview();
 
   // Shows a field's properties as if it had been picked on the surface.
   void selectField(QelField *field);

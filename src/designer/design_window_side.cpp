@@ -67,6 +67,7 @@ QWidget *TFrmDesign::createCommandBar() {
   formulas->property("toolbarAction").value<QAction *>()->setVisible(
       QFileInfo::exists(QDir(dataDir_).filePath(QStringLiteral("expr.ini"))));
   add(QStringLiteral("设置字典数据"), "DictBtn", [this] { editDictionaries(); });
+  add(QStringLiteral("打印预览"), "PreviewBtn", [this] { showPreview(); });
   QPushButton *excel = add(QStringLiteral("设置外部Excel数据"), "ExcelBtn", [this] { editSources(); });
   excel->setToolTip(QStringLiteral("设置外部Excel数据，绑定Excel文件"));
   bar->addSeparator();

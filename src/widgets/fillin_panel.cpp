@@ -181,6 +181,8 @@ QWidget *FillInPanel::createOffsetRow() {
   r.printLayout = new QPushButton(QStringLiteral("打印布局"), r.row);
   r.convert = new QPushButton(QStringLiteral("换算"), r.row);
   r.offsetHelp = new QPushButton(QStringLiteral("调整打印偏移说明"), r.row);
+  r.calibrate = new QPushButton(QStringLiteral("打印校准页"), r.row);
+  r.calibrate->setToolTip(QStringLiteral("在白纸上按模板的真实尺寸打印毫米格、十字线和字段方框，叠在套打纸上读出偏移"));
   r.info = new QLabel(r.row);
   r.addressSwitchHost = new QWidget(r.row);
   new QHBoxLayout(r.addressSwitchHost);
@@ -202,6 +204,7 @@ QWidget *FillInPanel::createOffsetRow() {
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(r.printLayout);
   buttons->addWidget(r.convert);
+  buttons->addWidget(r.calibrate);
   buttons->addWidget(r.offsetHelp);
   buttons->addSpacing(12);
   buttons->addWidget(r.info, 1);

@@ -41,6 +41,7 @@ struct FillInOffsetRow {
   QPushButton *printLayout = nullptr;    // "打印布局"
   QPushButton *convert = nullptr;        // "换算"
   QPushButton *offsetHelp = nullptr;     // "调整打印偏移说明"
+  QPushButton *calibrate = nullptr;      // "打印校准页"
   QLabel *info = nullptr;                // "模板真实长度 …"
   QWidget *addressSwitchHost = nullptr;  // right end: the address panel's switch goes into its layout
 };

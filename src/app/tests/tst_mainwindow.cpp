@@ -96,7 +96,7 @@ void TestMainWindow::captionsAndMenus() {
   QMap<QString, QStringList> menus;
   for (QAction *action : window.menuBar()->actions()) menus[action->text()] = menuCaptions(action->menu());
   QCOMPARE(menus.value("文件"), (QStringList{"导入模板", "导出模板", "退出"}));
-  QCOMPARE(menus.value("打印"), (QStringList{"打印", "快速连续打印", "打印上一次的内容(使用默认打印机)",
+  QCOMPARE(menus.value("打印"), (QStringList{"打印", "快速连续打印", "打印预览", "打印上一次的内容(使用默认打印机)",
                                              "重复打印上一次内容(使用默认打印机)"}));
   QCOMPARE(menus.value("设置"), (QStringList{"Excel设置", "字典表设置", "设置中心"}));
   QCOMPARE(menus.value("视图"), (QStringList{"超精简", "精简", "全功能"}));
@@ -110,7 +110,7 @@ void TestMainWindow::toolBarAndQuickBar() {
   TFrmMain window;
   QToolBar *bar = window.findChild<QToolBar *>("mainToolBar");
   QVERIFY(bar);
-  QCOMPARE(menuCaptions(bar), (QStringList{"导入模板", "导出模板", "打印", "快速连续打印", "Excel设置", "字典表设置",
+  QCOMPARE(menuCaptions(bar), (QStringList{"导入模板", "导出模板", "打印", "快速连续打印", "打印预览", "Excel设置", "字典表设置",
                                            "设置中心", "用户管理", "修改设计模板", "历史纪录", "关于"}));
   for (QAction *action : bar->actions())
     QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->text()));

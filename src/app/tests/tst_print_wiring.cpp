@@ -2,9 +2,12 @@
 // PDF files in place of the printers, the history rows they log, the last print and the offset row.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include "printing/page_composition.h"
 #include "printing/printblock.h"
 #include "printing/renderer.h"
+#include "printing/ui/print_preview_dialog.h"
 #include "printing/ui/printer_list_dialog.h"
 #include "testsupport/cups_queue.h"
 #include "testsupport/ink_box.h"
@@ -68,6 +72,25 @@ int pdfPages(const QString &pdf) {
   const QByteArray bytes = file.readAll();
   if (!bytes.startsWith("%PDF")) return -1;
   return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/"));
+}
+
+// An image printer that hands its pages over when the print run lets it go.
+class KeptImageTarget : public op::ImageTarget {
+ public:
+  KeptImageTarget(const QSize &pixels, int dpi, QList<QImage> &kept) : ImageTarget(pixels, dpi, dpi), kept_(kept) {}
+  ~KeptImageTarget() override { kept_ << pages(); }
+
+ private:
+  QList<QImage> &kept_;
+};
+
+// The box of the pixels darker than mid-grey: the fields' ink, not a faint picture.
+QRect darkBox(const QImage &image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
 }
 
 }  // namespace
@@ -435,6 +458,91 @@ class TestPrintWiring : public QObject {
     row.save->click();
     QVERIFY(sink->texts().contains(QStringLiteral("打印偏移必须是整数!")));
     QCOMPARE(catalogue.panel->documentSettings().printLeft, 0);
+  }
+
+  // The preview composes the page the printer gets: through a printer of the preview's resolution the page
+  // without the form's picture is the printed page pixel for pixel, offsets and layout cells included. On
+  // screen the picture lies faintly under the fields and leaves their ink where it is.
+  void previewShowsThePrintedPage_data() {
+    QTest::addColumn<bool>("layout");
+    QTest::addColumn<int>("pageWidthMm");
+    QTest::newRow("一份") << false << 241;
+    QTest::newRow("布局 2×1") << true << 2 * 250;
+  }
+  void previewShowsThePrintedPage() {
+    QFETCH(bool, layout);
+    QFETCH(int, pageWidthMm);
+    static constexpr int kDpi = 72;
+    QVERIFY(!fillFirstField(kValue).isEmpty());
+    op::FillInDocumentSettings &offsets = catalogue.panel->documentSettings();
+    offsets.printRealType = 1;
+    offsets.printLeft = 7;
+    offsets.printTop = -3;
+    if (layout) {
+      op::FillInWindowSettings &sheet = catalogue.panel->windowSettings();
+      sheet.boUserPrintSetting = true;
+      sheet.printXCount = 2;
+      sheet.printXWidth = 250;
+      sheet.printYCount = 1;
+      sheet.printYWidth = 150;
+    }
+    QList<QImage> printed;
+    printing->setPrinterOpener(
+        [&printed](int, op::PrinterChoice &choice, const QPageLayout &page) -> std::unique_ptr<op::PrintTarget> {
+          choice = op::PrinterChoice::Chosen;
+          return std::make_unique<KeptImageTarget>(page.fullRectPixels(kDpi).size(), kDpi, printed);
+        });
+    const int logged = historyCount();
+    window->command(MainCommand::QuickPrint)->trigger();
+    QCOMPARE(printed.size(), 1);
+    const QImage paper = printed[0].convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(qRound(paper.width() * 25.4 / kDpi), pageWidthMm);
+
+    printed.clear();
+    window->command(MainCommand::PrintPreview)->trigger();
+    auto *preview = window->findChild<op::TFrmPrintPreview *>();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("打印预览"));
+    QCOMPARE(preview->pageCount(), 1);
+    QCOMPARE(preview->pageLabel()->text(), QStringLiteral("第 1/1 页"));
+    QVERIFY(!preview->nextButton()->isEnabled());
+    const QImage bare = preview->pageAsPrinted(0).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(printed.isEmpty());  // looking prints and logs nothing
+    QCOMPARE(historyCount(), logged + (layout ? 2 : 1));
+    QCOMPARE(bare.size(), paper.size());
+    QVERIFY(bare == paper);
+
+    // "打印" in the preview is the quick continuous print: the same page once more.
+    preview->printButton()->click();
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(printed[0].convertToFormat(QImage::Format_RGB32) == paper);
+  }
+
+  // On screen the form's picture shows faintly; the fields' ink stays where the printed page has it, and the
+  // zoom draws the page anew at a larger size.
+  void previewShowsTheFormFaintly() {
+    QVERIFY(!fillFirstField(kValue).isEmpty());
+    auto *preview = printing->showPreview();
+    QVERIFY(preview);
+    const QImage withForm = preview->shownImage();
+    preview->backgroundBox()->click();
+    QVERIFY(!preview->backgroundBox()->isChecked());
+    const QImage withoutForm = preview->shownImage();
+    QCOMPARE(withForm.size(), withoutForm.size());
+    QVERIFY(withForm != withoutForm);
+    // Anti-aliased edges of the ink may darken by a shade over the picture: one pixel of leeway.
+    const QRect ink = darkBox(withoutForm);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(ink.adjusted(-1, -1, 1, 1).contains(darkBox(withForm)));
+    QVERIFY(darkBox(withForm).adjusted(-1, -1, 1, 1).contains(ink));
+    keepForInspection(withForm, QStringLiteral("preview_with_form.png"));
+
+    const int index = preview->zoomBox()->findText(QStringLiteral("200%"));
+    QVERIFY(index >= 0);
+    preview->zoomBox()->setCurrentIndex(index);
+    QVERIFY(qAbs(preview->shownImage().width() - withoutForm.width() * 2) <= 1);  // pixels of the paper's width
+    preview->close();
   }
 };
 

@@ -535,6 +535,56 @@ class TestCli : public QObject {
     QVERIFY(run({"fields", "--template", "0123456789ABCDEF0123456789ABCDEF"}).exitCode != 0);
   }
 
+  // The calibration page of the delivery note: its real size, the grid's numbered 10 mm lines, every field
+  // named in its rectangle; the window's "打印校准页" prints the same page.
+  void calibrationPage() {
+    const CliResult cli = run({"calibrate", "--template", kDeliveryNote, "--out", path("calibrate.pdf")});
+    QVERIFY2(cli.exitCode == 0, qPrintable(cli.err));
+    const QSize page = pdfPageSizeMm(path("calibrate.pdf"));
+    if (!page.isValid()) QSKIP("pdfinfo (poppler-utils) is not installed");
+    QCOMPARE(page, QSize(241, 140));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {"-layout", path("calibrate.pdf"), "-"});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &word : {QStringLiteral("Edit2"), QStringLiteral("CurrencyEdit1"), QStringLiteral("DateEdit1"),
+                                QStringLiteral("230"), QStringLiteral("130"), QStringLiteral("120.5,70")})
+      QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" missing in:\n") + words));
+
+    TestDataFolder windowFolder;
+    {
+      RecordingSink sink;
+      op::GlobalSettings::instance().reset();
+      auto db = op::OpenDatabase(windowFolder.databasePath());
+      op::app::TFrmMain window;
+      window.setDataDir(windowFolder.path());
+      window.setDatabase(db.get());
+      op::app::CatalogueWiring catalogue = op::app::wireCatalogue(window, *db);
+      QVERIFY(catalogue.panel->openTemplate(kDeliveryNote, QStringLiteral("送货单")));
+      op::app::PrintWiring *printing = op::app::wirePrinting(window, *db, *catalogue.panel);
+      printing->setPrinterOpener(
+          [&](int mode, op::PrinterChoice &choice, const QPageLayout &page) -> std::unique_ptr<op::PrintTarget> {
+            if (mode != 0) return nullptr;  // the user picks the printer
+            choice = op::PrinterChoice::Chosen;
+            auto target = std::make_unique<op::PdfTarget>(path("window-calibrate.pdf"), 300);
+            target->setPageLayout(page);
+            return target;
+          });
+      const int logged = printing->history().countAll();
+      catalogue.panel->offsetRow().calibrate->click();
+      for (const RecordedMessage &message : sink.messages) QVERIFY2(false, qPrintable(message.text));
+      QCOMPARE(printing->history().countAll(), logged);  // not a copy of the form
+    }
+    const QImage cliPage = renderPdf(path("calibrate.pdf"), path("calibrate"));
+    QVERIFY(!cliPage.isNull());
+    keepForInspection(cliPage, QStringLiteral("calibration_page.png"));
+    QCOMPARE(renderPdf(path("window-calibrate.pdf"), path("window-calibrate")), cliPage);
+
+    QVERIFY(run({"calibrate", "--template", "0123456789ABCDEF0123456789ABCDEF", "--out", path("x.pdf")}).exitCode != 0);
+    QCOMPARE(run({"calibrate", "--template", kDeliveryNote}).exitCode, 2);
+    QVERIFY(!QFile::exists(path("x.pdf")));
+  }
+
   // Nothing but the command's own words on its output streams, also without a runtime folder.
   void onlyItsOwnOutput() {
     const CliResult listed = run({"list"});

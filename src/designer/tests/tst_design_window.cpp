@@ -23,7 +23,9 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/xml_tree.h"
+#include "printing/ui/print_preview_dialog.h"
 #include "storage/catalogue_repository.h"
+#include "testsupport/ink_box.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 #include "widgets/fillin_store.h"
@@ -151,7 +153,36 @@ class TestDesignWindow : public QObject {
   void copyAndPasteWithKeys_data();
   void copyAndPasteWithKeys();
   void cutFieldsPasteBackAndIntoAnotherWindow();
+  void previewTakesUnsavedOffsets();
 };
+
+// "打印预览" shows the template as it stands in the window: an offset typed but not saved moves the fields on
+// the previewed page by as many millimetres.
+void TestDesignWindow::previewTakesUnsavedOffsets() {
+  Fixture f;
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  window->millimetresButton()->click();
+  window->settingsEdit(2)->setText(QStringLiteral("0"));
+  window->settingsEdit(3)->setText(QStringLiteral("0"));
+  auto fieldsInk = [&window]() -> QRect {
+    window->findChild<QPushButton *>(QStringLiteral("PreviewBtn"))->click();
+    auto *preview = window->findChild<TFrmPrintPreview *>();
+    if (!preview || preview->pageCount() != 1) return {};
+    const QImage page = preview->pageAsPrinted(0);
+    delete preview;
+    return inkBox(page);
+  };
+  const QRect before = fieldsInk();
+  QVERIFY(!before.isEmpty());
+  window->settingsEdit(2)->setText(QStringLiteral("10"));
+  const QRect after = fieldsInk();
+  QVERIFY(!after.isEmpty());
+  // 10 mm on a 600-dpi printer: 236 pixels.
+  QCOMPARE(after.left() - before.left(), 236);
+  QCOMPARE(after.top(), before.top());
+  QVERIFY(f.sink.messages.isEmpty());
+}
 
 void TestDesignWindow::savedTextsReopenUnchanged() {
   Fixture f;

@@ -2,6 +2,7 @@
 
 #include "core/messagesink.h"
 #include "printing/printtarget.h"
+#include "printing/ui/offset_help_dialog.h"
 #include "printing/ui/printer_list_dialog.h"
 
 #include <QCheckBox>
@@ -124,8 +125,9 @@ void ShowMmPixelConverter(QWidget *parent) {
   messageSink().show(MessageIcon::Information, notice, MmPixelConversionText(printer.dpiX(), printer.dpiY()));
 }
 
-void ShowOffsetHelp() {
-  messageSink().show(MessageIcon::Information, QStringLiteral("提示"), OffsetHelpText());
+void ShowOffsetHelp(QWidget *parent) {
+  TFrmOffsetHelp help(parent);
+  help.exec();
 }
 
 }  // namespace op

@@ -57,7 +57,7 @@ bool EditLayoutSettings(QWidget *parent, LayoutSettings &settings);
 
 // "换算": asks for a printer and shows how many of its pixels make one millimetre.
 void ShowMmPixelConverter(QWidget *parent);
-// "调整打印偏移说明".
-void ShowOffsetHelp();
+// "调整打印偏移说明": the sign convention and the calibration page, with a picture.
+void ShowOffsetHelp(QWidget *parent);
 
 }  // namespace op
