@@ -15,6 +15,7 @@ PACKAGES=(
   cups cups-bsd printer-driver-cups-pdf libcups2-dev
   libzint-dev
   libzip-dev libqt6sql6-psql libqt6sql6-mysql tdsodbc odbc-mdbtools python3-odf postgresql
+  dpkg-dev man-db
 )
 
 missing=()

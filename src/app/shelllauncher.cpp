@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -13,8 +14,13 @@ bool ShellLauncher::openUrl(const QUrl &url) {
   return startUnblocked([&url] { return QDesktopServices::openUrl(url); });
 }
 
+// Beside the program in the build tree and portable use; an installation keeps its tools in
+// "<prefix>/libexec/overprint".
 QString ShellLauncher::toolPath(const QString &name) {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  const QDir folder(QCoreApplication::applicationDirPath());
+  const QString beside = folder.filePath(name);
+  const QString installed = QDir::cleanPath(folder.filePath(QStringLiteral("../libexec/overprint/") + name));
+  return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
 }
 
 bool ShellLauncher::startTool(const QString &name, const QString &dataDir) {

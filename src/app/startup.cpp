@@ -15,6 +15,7 @@
 #include "app/frmmain.h"
 #include "app/frmwait.h"
 #include "app/print_wiring.h"
+#include "app/screenshots.h"
 #include "app/singleinstance.h"
 #include "app/videolist.h"
 #include "app/widgetmessagesink.h"
@@ -171,6 +172,10 @@ int runProgram(QApplication &application) {
           window->activateWindow();
         });
         window->showMaximized();
+        if (const QString folder = screenshotsOption(application.arguments()); !folder.isEmpty())
+          QTimer::singleShot(0, window, [&startup, &application, folder] {
+            application.exit(takeScreenshots(startup, folder) ? 0 : 1);
+          });
         if (const QString designId = designOption(application.arguments()); !designId.isEmpty())
           QTimer::singleShot(0, window, [&startup, designId] { startup.openDesigner(designId); });
         // A signal that came during the start-up has already ended every event loop there was.

@@ -24,6 +24,10 @@ void markAsUsed(const QString &root) {
     throw std::runtime_error(("无法写入数据目录: " + config.fileName()).toStdString());
 }
 
+QString installedShareFolder(const QString &executableFolder) {
+  return QDir::cleanPath(executableFolder + QStringLiteral("/../share/overprint"));
+}
+
 }  // namespace
 
 QString normalizeStoredPath(const QString &path) {
@@ -32,16 +36,30 @@ QString normalizeStoredPath(const QString &path) {
   return normalized;
 }
 
+bool DataFolder::isInstallation(const QString &executableFolder) {
+  return !QFileInfo::exists(executableFolder + QStringLiteral("/default")) &&
+         QFileInfo::exists(installedShareFolder(executableFolder) + QStringLiteral("/default"));
+}
+
+QString DataFolder::defaultsFolderFor(const QString &executableFolder) {
+  if (isInstallation(executableFolder)) return installedShareFolder(executableFolder) + QStringLiteral("/default");
+  return executableFolder + QStringLiteral("/default");
+}
+
 QString DataFolder::defaultsFolder() {
-  return executableFolder() + QStringLiteral("/default");
+  return defaultsFolderFor(executableFolder());
 }
 
 QString DataFolder::resolve(const QString &explicitDir) {
+  return resolveFor(explicitDir, executableFolder());
+}
+
+// An installation's folder is never the data folder, even where it is writable (a program run as root).
+QString DataFolder::resolveFor(const QString &explicitDir, const QString &executable) {
   if (!explicitDir.trimmed().isEmpty()) return QDir::cleanPath(QDir(explicitDir).absolutePath());
   const QString fromEnvironment = qEnvironmentVariable("OVERPRINT_DATA_DIR");
   if (!fromEnvironment.trimmed().isEmpty()) return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
-  const QString executable = executableFolder();
-  if (QFileInfo(executable).isWritable()) return executable;
+  if (!isInstallation(executable) && QFileInfo(executable).isWritable()) return executable;
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 

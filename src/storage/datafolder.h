@@ -15,8 +15,17 @@ class DataFolder {
   explicit DataFolder(QString root) : root_(std::move(root)) {}
 
   // The folder to use: `explicitDir` when given, else the environment's OVERPRINT_DATA_DIR, else the
-  // executable's folder when it is writable, else the per-user application data folder.
+  // executable's folder when it is writable and not an installation (portable use, the build tree), else the
+  // per-user application data folder (under XDG_DATA_HOME).
   static QString resolve(const QString &explicitDir = {});
+  // The same for an executable in `executableFolder`.
+  static QString resolveFor(const QString &explicitDir, const QString &executableFolder);
+
+  // An installed program lives in "<prefix>/bin" and finds its shipped files in
+  // "<prefix>/share/overprint/default"; a build tree or an unpacked folder keeps them in "<executable
+  // folder>/default".
+  static bool isInstallation(const QString &executableFolder);
+  static QString defaultsFolderFor(const QString &executableFolder);
 
   // Resolves the folder, creates it and copies every file of `defaults` (normally "<executable
   // folder>/default/") that it lacks. The shipped database goes only into a new folder (no "Config.ini",
@@ -33,7 +42,8 @@ class DataFolder {
   // std::runtime_error when a copy fails.
   static QStringList seed(const QString &defaults, const QString &target, Seed what = Seed::Everything);
 
-  // "<executable folder>/default", where the build and the installation put the files of a fresh folder.
+  // Where the files of a fresh folder are: "<executable folder>/default" in the build tree and portable use,
+  // "<prefix>/share/overprint/default" for an installation.
   static QString defaultsFolder();
 
   QString root() const { return root_; }

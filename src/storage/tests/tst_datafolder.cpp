@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,41 @@ class TestDataFolder : public QObject {
     QCOMPARE(op::DataFolder::resolve(), dir.filePath("from-env"));
     qunsetenv("OVERPRINT_DATA_DIR");
     QVERIFY(!op::DataFolder::resolve().isEmpty());
+  }
+
+  // Where the data folder and the shipped files are for a build tree, an unpacked copy and an installation
+  // under a prefix; an installation's folder is never the data folder, even when it is writable.
+  void installedAndPortableLayouts_data() {
+    QTest::addColumn<QStringList>("files");  // below the temporary root
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("defaults");
+    QTest::newRow("build tree") << QStringList{"build/bin/default/qel.xml"} << "build/bin" << false
+                                << "build/bin/default";
+    QTest::newRow("installed") << QStringList{"usr/share/overprint/default/qel.xml", "usr/bin/overprint"} << "usr/bin"
+                               << true << "usr/share/overprint/default";
+    QTest::newRow("unpacked beside a share folder")
+        << QStringList{"opt/bin/default/qel.xml", "opt/share/overprint/default/qel.xml"} << "opt/bin" << false
+        << "opt/bin/default";
+  }
+  void installedAndPortableLayouts() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, executable);
+    QFETCH(bool, installed);
+    QFETCH(QString, defaults);
+    QTemporaryDir root;
+    for (const QString &file : files) writeFile(root.filePath(file), "x");
+    const QString exe = root.filePath(executable);
+    QCOMPARE(op::DataFolder::isInstallation(exe), installed);
+    QCOMPARE(op::DataFolder::defaultsFolderFor(exe), root.filePath(defaults));
+    qunsetenv("OVERPRINT_DATA_DIR");
+    const QString data = op::DataFolder::resolveFor({}, exe);
+    QVERIFY(QFileInfo(exe).isWritable());
+    if (installed)
+      QCOMPARE(data, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    else
+      QCOMPARE(data, exe);
+    QCOMPARE(op::DataFolder::resolveFor(root.filePath("mine"), exe), root.filePath("mine"));
   }
 
   void prepareCreatesAndSeedsTheShippedDatabase() {
