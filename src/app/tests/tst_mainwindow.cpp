@@ -110,8 +110,8 @@ void TestMainWindow::toolBarAndQuickBar() {
   TFrmMain window;
   QToolBar *bar = window.findChild<QToolBar *>("mainToolBar");
   QVERIFY(bar);
-  QCOMPARE(menuCaptions(bar), (QStringList{"导入模板", "导出模板", "打印", "快速连续打印", "打印预览", "Excel设置", "字典表设置",
-                                           "设置中心", "用户管理", "修改设计模板", "历史纪录", "关于"}));
+  QCOMPARE(menuCaptions(bar), (QStringList{"导入模板", "导出模板", "打印", "快速连续打印", "打印预览", "Excel设置",
+                                           "字典表设置", "设置中心", "用户管理", "修改设计模板", "历史纪录", "关于"}));
   for (QAction *action : bar->actions())
     QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->text()));
   QCOMPARE(window.quickPrintButton()->text(), QString("&P打印"));
