@@ -7,8 +7,6 @@
 
 #include "printing/printonecopy.h"
 
-class QObject;
-
 // The calibration page: printed on plain paper at the template's real size, a millimetre grid from the
 // paper's corner with numbered 10 mm lines, crosshairs at the corners and the centre, and every field's
 // rectangle outlined and named where the field prints (offsets included). Laid on the pre-printed form
