@@ -20,7 +20,7 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/overprint.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/overprint)
 
 # The manual page of overprint-cli, written from the command's own help.
 set(manpage ${CMAKE_BINARY_DIR}/man/overprint-cli.1.gz)
@@ -66,11 +66,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}.0)
 set(CPACK_PACKAGE_VENDOR "The Overprint developers")
 set(CPACK_PACKAGE_CONTACT "The Overprint developers <overprint@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print filled-in business forms onto pre-printed paper")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Overprint (套打) prints the contents of filled-in forms onto pre-printed paper: delivery notes, courier "
-    "waybills, envelopes, cheques. A template is the real paper size, a scanned picture of the blank form "
-    "and positioned fields; only the fields are printed, so they land in the boxes of the paper. Includes "
-    "the headless overprint-cli for scripts.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Overprint (套打) prints the contents of filled-in forms onto pre-printed paper: delivery notes, courier "
+       "waybills, envelopes, cheques. A template is the real paper size, a scanned picture of the blank form "
+       "and positioned fields; only the fields are printed, so they land in the boxes of the paper. Includes "
+       "the headless overprint-cli for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
