@@ -3,11 +3,13 @@
 # Idempotent: packages already present are left alone. Runs as root or through sudo.
 set -euo pipefail
 
+# firebird3.0-server brings the server program that the tests start on a private port as their own child
+# (scripts/firebird-test-server.sh); the system service its installation may start is never used.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6sql6-odbc libqt6sql6-sqlite
   libqt6svg6
-  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   zlib1g-dev fonts-wqy-microhei
   unixodbc-dev libsqliteodbc libfreexl-dev liborcus-dev libixion-dev
   unicode-data

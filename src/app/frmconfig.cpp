@@ -32,6 +32,9 @@ TFrmConfig::TFrmConfig(Database *db, QWidget *parent, const QString &configIniPa
   setValues(db_ ? readConfigForm(*db_) : ConfigFormValues());
   signInAtStart_->setChecked(!configIniPath_.isEmpty() && signInAtStart(configIniPath_));
   signInAtStart_->setVisible(!configIniPath_.isEmpty());
+  if (!configIniPath_.isEmpty()) shownServer_ = readServerSettings(configIniPath_);
+  server_->setSettings(shownServer_);
+  server_->setVisible(!configIniPath_.isEmpty());
 }
 
 void TFrmConfig::buildControls() {
@@ -80,6 +83,9 @@ void TFrmConfig::buildControls() {
   signInAtStart_->setToolTip(QStringLiteral("程序启动时先输入用户名和密码，打印记录记在登录的用户名下"));
   layout->addWidget(signInAtStart_);
 
+  server_ = new ServerSettingsBox(this);
+  layout->addWidget(server_);
+
   auto *buttons = new QHBoxLayout;
   addIn_ = new QPushButton(QStringLiteral("初始化IE右键地址识别"), this);
   ok_ = new QPushButton(QStringLiteral("确定"), this);
@@ -122,7 +128,29 @@ void TFrmConfig::setValues(const ConfigFormValues &values) {
   (values.millimetres ? millimetres_ : pixels_)->setChecked(true);
 }
 
+// Config.ini [db] is written only when the server settings were changed; a bad address keeps the dialog
+// open. The running program stays on its database until the next start.
+bool TFrmConfig::saveServerSettings() {
+  if (configIniPath_.isEmpty()) return true;
+  if (const QString problem = server_->error(); !problem.isEmpty()) {
+    showError(problem);
+    return false;
+  }
+  const ServerSettings chosen = server_->settings();
+  const bool changed =
+      chosen.address != shownServer_.address ||
+      (chosen.enabled() && (chosen.user != shownServer_.user || chosen.password != shownServer_.password));
+  if (!changed) return true;
+  if (!writeServerSettings(configIniPath_, chosen)) {
+    showError(QStringLiteral("无法保存设置: ") + configIniPath_);
+    return false;
+  }
+  showNotice(QStringLiteral("数据库连接的设置已保存, 重新启动程序后生效。"));
+  return true;
+}
+
 void TFrmConfig::saveAndClose() {
+  if (!saveServerSettings()) return;
   QString error;
   if (db_ && !saveConfigForm(*db_, values(), GlobalSettings::instance(), &error))
     showError(QStringLiteral("设置未能保存到数据库!\r\n") + error);

@@ -7,15 +7,18 @@
 #include <QSpinBox>
 
 #include "app/configstore.h"
+#include "app/server_settings_box.h"
 
 namespace op::app {
 
-// "设置中心": global offset, timed continuous print and the offset unit. Filled from PP_CONFIG each time it
-// opens; "确定" saves and closes, any other way of closing discards the changes.
+// "设置中心": global offset, timed continuous print and the offset unit, filled from PP_CONFIG each time it
+// opens; the sign-in at start and the database server, kept in Config.ini. "确定" saves and closes, any
+// other way of closing discards the changes.
 class TFrmConfig : public QDialog {
   Q_OBJECT
  public:
-  // `configIniPath`: the Config.ini that keeps "启动时登录"; without one the box is not shown.
+  // `configIniPath`: the Config.ini that keeps "启动时登录" and the database server; without one those
+  // boxes are not shown.
   explicit TFrmConfig(Database *db, QWidget *parent = nullptr, const QString &configIniPath = {});
 
   ConfigFormValues values() const;
@@ -31,10 +34,12 @@ class TFrmConfig : public QDialog {
   QPushButton *okButton() const { return ok_; }
   QPushButton *addInButton() const { return addIn_; }
   QCheckBox *signInAtStartBox() const { return signInAtStart_; }
+  ServerSettingsBox *serverBox() const { return server_; }
 
  private:
   void buildControls();
   void saveAndClose();
+  bool saveServerSettings();
 
   Database *db_;
   QCheckBox *useGlobalOffset_ = nullptr;
@@ -48,6 +53,8 @@ class TFrmConfig : public QDialog {
   QPushButton *addIn_ = nullptr;
   QString configIniPath_;
   QCheckBox *signInAtStart_ = nullptr;
+  ServerSettingsBox *server_ = nullptr;
+  ServerSettings shownServer_;
 };
 
 }  // namespace op::app

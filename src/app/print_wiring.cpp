@@ -161,12 +161,9 @@ PrintEnvironment PrintWiring::environment() {
     if (!SaveLastPrintInfo(folder.lastPrintInfoPath(), folder.configIniPath(), block, left, top, page, &error))
       notes->appendNote(error);
   };
-  HistoryLog *log = &historyLog_;
-  env.logCopy = [log](const PrintedCopy &copy, bool documentFinished) {
-    if (documentFinished)
-      log->copyFinished(copy);
-    else
-      log->copyDrawn(copy);
+  env.logCopy = [this](const PrintedCopy &copy, bool documentFinished) {
+    const bool logged = documentFinished ? historyLog_.copyFinished(copy) : historyLog_.copyDrawn(copy);
+    if (!logged) historyFailed_ = true;
   };
   env.acceptLossyBarcodes = lossyBarcodeQuestion();
   // "打印后数据自动移向下一行": a copy printed as its own document moves the data grid on.
@@ -249,7 +246,9 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
     options.autoPrint = grid_->autoPrint()->isChecked();
   }
   QuickPrintHooks hooks;
-  hooks.printCopy = [&](const TPrintJobParams &job) { return PrintOneCopy(1, job, &*tpl, env); };
+  // A copy the history could not take (the database gone) ends the run: no further copy goes out unlogged.
+  historyFailed_ = false;
+  hooks.printCopy = [&](const TPrintJobParams &job) { return PrintOneCopy(1, job, &*tpl, env) && !historyFailed_; };
   // A layout run asks for the sheet its copies were laid out on.
   const QPageLayout sheet = SheetPageLayout(options.layout, tpl->RealWidth, tpl->RealHeight);
   hooks.openDefaultPrinter = [this, sheet] { return openDefaultPrinter(sheet); };

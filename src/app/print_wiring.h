@@ -91,6 +91,7 @@ class PrintWiring : public QObject {
   FillInPanel &panel_;
   PrintHistoryStore history_;
   HistoryLog historyLog_;
+  bool historyFailed_ = false;  // a copy of the running command could not be logged: the run stops there
   PrinterOpener openPrinter_;
   FillInNotes *notes_ = nullptr;
   data::TDataGridPanel *grid_ = nullptr;

@@ -61,7 +61,7 @@ bool StartupSequence::prepareDataFolder(const QString &option) {
 
 bool StartupSequence::openDatabase() {
   try {
-    db_ = OpenDatabase(DataFolder(dataDir_).databasePath());
+    db_ = OpenDatabase(DataFolder(dataDir_).connection());
     return true;
   } catch (const DbError &error) {
     showError(databaseFailureMessage(error.message()));

@@ -12,9 +12,9 @@ namespace {
 int dbInfo(const op::cli::CommandContext &ctx) {
   try {
     const op::DataFolder folder = op::DataFolder::prepare(ctx.dataDir);
-    auto db = op::OpenDatabase(folder.databasePath());
+    auto db = op::OpenDatabase(folder.connection());
     const int version = op::ConfigRepository(*db).schemaVersion().value_or(0);
-    op::cli::printLine(QStringLiteral("database: ") + folder.databasePath());
+    op::cli::printLine(QStringLiteral("database: ") + db->connection().displayName());
     op::cli::printLine(QStringLiteral("PP_Ver: %1").arg(version));
     for (const char *table : {"PP_List", "PP_Items", "PP_CustomData", "PP_PrintHistory", "PP_PrintDataChache",
                               "PP_DICTDIR", "PP_DictDetail", "PP_DataBind", "PP_USER", "PP_EXTDATA"})

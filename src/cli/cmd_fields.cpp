@@ -33,7 +33,7 @@ int runFields(const CommandContext &context) {
     if (QFileInfo(ref).isFile()) {
       loaded = loadTemplateFromFile(ref);
     } else {
-      db = OpenDatabase(DataFolder::prepare(context.dataDir).databasePath());
+      db = OpenDatabase(DataFolder::prepare(context.dataDir).connection());
       loaded = loadTemplateFromDatabase(*db, ref);
     }
     const FieldValues fields(*loaded.document);

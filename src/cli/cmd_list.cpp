@@ -16,7 +16,7 @@ int listTemplates(const op::cli::CommandContext &ctx) {
   }
   try {
     const op::DataFolder folder = op::DataFolder::prepare(ctx.dataDir);
-    auto db = op::OpenDatabase(folder.databasePath());
+    auto db = op::OpenDatabase(folder.connection());
     for (const op::CatalogueListing &row : op::CatalogueRepository(*db).listTemplates())
       op::cli::printLine(row.innerId + u'\t' + row.path.join(u'/') + u'\t' + row.title);
     return 0;

@@ -184,7 +184,7 @@ int runPrint(const CommandContext &context) {
     preparePrinting();
 
     const DataFolder folder = DataFolder::prepare(context.dataDir);
-    auto db = OpenDatabase(folder.databasePath());
+    auto db = OpenDatabase(folder.connection());
     if (!signInFromOption(*db, context.user)) return 1;
     loadGlobalSettings(*db);
     LoadedTemplate loaded = loadTemplateFromDatabase(*db, args.templateId);
@@ -272,10 +272,12 @@ int runPrint(const CommandContext &context) {
       return 1;
     }
     const DocumentRunResult result = PrintIntoDocument(*target, useRows ? &rows : nullptr, steps, hooks);
+    // The history must be able to take the copies before the file or the job is let out.
+    if (result.ok && !historyFailed && !historyLog.writeHeld()) historyFailed = true;
     if (!result.ok || historyFailed) {
       target->abortDocument();  // the file stays as it was before the run
       historyLog.documentFailed();
-      printError(QStringLiteral("打印中止: 已打印 %1 份").arg(result.copies));
+      printError(QStringLiteral("打印中止: 已画出的 %1 份没有写出或交给打印机, 也没有记入打印历史").arg(result.copies));
       return 1;
     }
     const bool ended = target->endDocument();

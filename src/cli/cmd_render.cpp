@@ -131,7 +131,7 @@ int runRender(const CommandContext &context) {
     if (QFileInfo(args.templateRef).isFile()) {
       loaded = loadTemplateFromFile(args.templateRef);
     } else {
-      db = OpenDatabase(DataFolder::prepare(context.dataDir).databasePath());
+      db = OpenDatabase(DataFolder::prepare(context.dataDir).connection());
       loadGlobalSettings(*db);
       loaded = loadTemplateFromDatabase(*db, args.templateRef);
     }

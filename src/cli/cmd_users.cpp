@@ -82,7 +82,7 @@ int runUsers(const CommandContext &context) {
     return usageError();
   try {
     const DataFolder folder = DataFolder::prepare(context.dataDir);
-    auto db = OpenDatabase(folder.databasePath());
+    auto db = OpenDatabase(folder.connection());
     UsersRepository(*db).addPasswordKeyColumnIfMissing();
     UserAdministration admin(*db);
     if (args[0] == "list") return list(admin);

@@ -40,6 +40,10 @@ class HistoryLog {
 
   // A copy drawn into a document that is still open. False when writing it failed (reported).
   bool copyDrawn(const PrintedCopy &copy);
+  // Writes the copies held so far into the open transaction, uncommitted. Called just before the document
+  // is finished, so that a database gone away stops the run before its pages go out. False when writing
+  // failed (reported).
+  bool writeHeld() { return writePending(); }
   // The document holding the copies has been finished: they count as printed. False when the commit failed.
   bool documentFinished();
   // The document could not be finished: none of its copies is logged, and the reporter is told how many

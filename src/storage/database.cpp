@@ -20,7 +20,6 @@ QString validatedSequenceName(const QString &name) {
 // gives a clearer message than the engine's.
 void checkLocalFile(const QString &path) {
   if (path.trimmed().isEmpty()) throw DbError(QStringLiteral("数据库文件路径为空"));
-  if (fb::isRemotePath(path)) return;
   const QFileInfo info(path);
   if (!info.exists()) throw DbError(QStringLiteral("数据库文件不存在: ") + path);
   if (!info.isFile()) throw DbError(QStringLiteral("数据库路径不是文件: ") + path);
@@ -33,19 +32,44 @@ bool isInUseError(const Firebird::IStatus *status) {
          fb::statusText(status).contains(QStringLiteral("already opened"), Qt::CaseInsensitive);
 }
 
+// What went wrong when attaching to a server, in plain words, followed by the server's own reason.
+DbError serverAttachError(const Firebird::FbException &error, const DatabaseConnection &connection) {
+  const Firebird::IStatus *status = error.getStatus();
+  const QString address = connection.database;
+  QString what;
+  if (fb::hasErrorCode(status, isc_login))
+    what = QStringLiteral("数据库服务器拒绝登录: 用户名 %1 或密码不对").arg(connection.user);
+  else if (fb::isNetworkError(status))
+    what = QStringLiteral("无法连接数据库服务器 %1: 服务器没有响应或拒绝了连接").arg(address);
+  else if (fb::hasErrorCode(status, isc_io_error) || fb::hasErrorCode(status, isc_bad_db_format))
+    what = QStringLiteral("数据库服务器上打不开数据库 %1").arg(address);
+  else
+    what = QStringLiteral("数据库服务器拒绝了连接 %1").arg(address);
+  const ISC_STATUS *vector = const_cast<Firebird::IStatus *>(status)->getErrors();
+  const long code = (vector && vector[0] == isc_arg_gds) ? long(vector[1]) : 0;
+  return DbError(what + QStringLiteral("\r\n服务器的回答: ") + fb::statusText(status), code);
+}
+
+void checkConnection(const DatabaseConnection &connection) {
+  if (!connection.onServer) return checkLocalFile(connection.database);
+  if (const QString error = serverAddressError(connection.database); !error.isEmpty()) throw DbError(error);
+}
+
 }  // namespace
 
-Database::Database(const QString &path) : path_(path) {
-  checkLocalFile(path);
+Database::Database(const DatabaseConnection &connection) : connection_(connection) {
+  checkConnection(connection);
   fb::Status status;
   fb::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
-  fillAttachParameters(dpb, path);
+  fillAttachParameters(dpb, connection);
   Firebird::IProvider *provider = fb::master()->getDispatcher();
-  const QByteArray nativePath = fb::isRemotePath(path) ? path.toUtf8() : QFile::encodeName(path);
+  const QByteArray nativePath =
+      connection.onServer ? connection.database.trimmed().toUtf8() : QFile::encodeName(connection.database);
   try {
     attachment_ = provider->attachDatabase(&status, nativePath.constData(), dpb.length(), dpb.buffer());
   } catch (const Firebird::FbException &error) {
     provider->release();
+    if (connection.onServer) throw serverAttachError(error, connection);
     if (isInUseError(error.getStatus())) throw fb::toDbError(error, QStringLiteral("数据库正被另一个程序使用"));
     throw fb::toDbError(error);
   }
@@ -171,6 +195,10 @@ void Database::restartSequence(const QString &sequence, qint64 value) {
 
 std::unique_ptr<Database> OpenDatabase(const QString &path) {
   return std::make_unique<Database>(path);
+}
+
+std::unique_ptr<Database> OpenDatabase(const DatabaseConnection &connection) {
+  return std::make_unique<Database>(connection);
 }
 
 void FreeStatement(std::unique_ptr<Statement> &statement) {

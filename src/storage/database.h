@@ -8,6 +8,7 @@
 #include <set>
 #include <type_traits>
 
+#include "storage/connection.h"
 #include "storage/dberror.h"
 #include "storage/statement.h"
 
@@ -33,15 +34,19 @@ class Database {
  public:
   static constexpr int SharedStatementCount = 12;
 
-  // Attaches to an existing database file (a local path, or "host:/path" on a server). Never creates or
-  // truncates a file. Throws DbError when the path is empty, the file is missing, unreadable or damaged,
-  // or another program holds it.
-  explicit Database(const QString &path);
+  // Attaches to an existing database: a local file through the embedded engine, or a database on a
+  // server. Never creates or truncates a file. Throws DbError when the path is empty, the file is missing,
+  // unreadable or damaged, another program holds it, or the server cannot be reached, refuses the user
+  // or has no such database; the message says which and carries the engine's or the server's reason.
+  explicit Database(const DatabaseConnection &connection);
+  // A local path, or "host[/port]:path" on a server with the program's own credentials.
+  explicit Database(const QString &path) : Database(DatabaseConnection::fromPath(path)) {}
   ~Database();
   Database(const Database &) = delete;
   Database &operator=(const Database &) = delete;
 
-  QString path() const { return path_; }
+  QString path() const { return connection_.database; }
+  const DatabaseConnection &connection() const { return connection_; }
 
   // Shared statements 0..11, created with the connection and reused; not reentrant (see NewStatement).
   Statement &shared(int index);
@@ -83,7 +88,7 @@ class Database {
   void closeAllResults();
   void endTransaction(bool commit);
 
-  QString path_;
+  DatabaseConnection connection_;
   Firebird::IAttachment *attachment_ = nullptr;
   Firebird::ITransaction *transaction_ = nullptr;
   std::set<Statement *> statements_;
@@ -113,8 +118,9 @@ auto Database::transaction(Change &&change) -> decltype(change()) {
 // Rows in one of the program's tables, named by the caller from a fixed list (never from user input).
 int CountRows(Database &db, const QString &table);
 
-// Opens the database file (see Database::Database).
+// Opens the database (see Database::Database).
 std::unique_ptr<Database> OpenDatabase(const QString &path);
+std::unique_ptr<Database> OpenDatabase(const DatabaseConnection &connection);
 
 // Closes and frees a statement and clears the caller's reference.
 void FreeStatement(std::unique_ptr<Statement> &statement);

@@ -46,6 +46,10 @@ QString DataFolder::defaultsFolderFor(const QString &executableFolder) {
   return executableFolder + QStringLiteral("/default");
 }
 
+DatabaseConnection DataFolder::connection() const {
+  return connectionFromConfig(configIniPath(), databasePath());
+}
+
 QString DataFolder::defaultsFolder() {
   return defaultsFolderFor(executableFolder());
 }

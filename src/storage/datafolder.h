@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "storage/connection.h"
+
 namespace op {
 
 // The program's data folder: the database, "Config.ini", "qel.xml", "LastPrintInfo.dat" and the other
 // files the program keeps beside itself. Windows names are kept, case included.
 //
 //   op::DataFolder folder = op::DataFolder::prepare(option);   // resolve, create, seed
-//   auto db = op::OpenDatabase(folder.databasePath());
+//   auto db = op::OpenDatabase(folder.connection());
 class DataFolder {
  public:
   explicit DataFolder(QString root) : root_(std::move(root)) {}
@@ -50,6 +52,8 @@ class DataFolder {
   // A path inside the folder; a stored Windows path ("db\QEL_DATA3.FDB") is accepted.
   QString path(const QString &relative) const;
   QString databasePath() const { return path(QStringLiteral("db/QEL_DATA3.FDB")); }
+  // The database this folder's Config.ini names: a server when [db] Server is set, else databasePath().
+  DatabaseConnection connection() const;
   QString configIniPath() const { return path(QStringLiteral("Config.ini")); }
   QString documentSkeletonPath() const { return path(QStringLiteral("qel.xml")); }
   QString lastPrintInfoPath() const { return path(QStringLiteral("LastPrintInfo.dat")); }

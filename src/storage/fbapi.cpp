@@ -1,7 +1,6 @@
 #include "storage/fbapi.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -61,7 +60,9 @@ DbError toDbError(const Firebird::FbException &error, const QString &prefix) {
   const Firebird::IStatus *status = error.getStatus();
   const ISC_STATUS *vector = const_cast<Firebird::IStatus *>(status)->getErrors();
   const long code = (vector && vector[0] == isc_arg_gds) ? long(vector[1]) : 0;
-  const QString text = statusText(status);
+  QString text = statusText(status);
+  // The engine's network texts do not say in plain words that the database has gone away.
+  if (isNetworkError(status)) text = QStringLiteral("与数据库服务器的连接已断开\r\n") + text;
   return DbError(prefix.isEmpty() ? text : prefix + QStringLiteral("\r\n") + text, code);
 }
 
@@ -97,21 +98,28 @@ const unsigned char *ParameterBlock::buffer() {
   return guarded([&] { return builder_->getBuffer(&status_); });
 }
 
-bool isRemotePath(const QString &path) {
-  // "host:/path" or "host/port:/path"; a one-letter prefix is a drive letter, not a host.
-  static const QRegularExpression remote(QStringLiteral("^[^/\\\\:]{2,}:"));
-  return remote.match(path).hasMatch();
-}
-
-void fillAttachParameters(ParameterBlock &dpb, const QString &path) {
-  dpb.string(isc_dpb_user_name, QStringLiteral("SYSDBA"));
+void fillAttachParameters(ParameterBlock &dpb, const DatabaseConnection &connection) {
   dpb.string(isc_dpb_lc_ctype, QStringLiteral("UTF8"));
-  if (isRemotePath(path)) {
-    dpb.string(isc_dpb_password, QStringLiteral("kqTWnmxe"));
+  if (connection.onServer) {
+    // The network provider only: a server address never opens a local file by accident. An unreachable
+    // server is given up after a while instead of hanging the program.
+    dpb.string(isc_dpb_user_name, connection.user);
+    dpb.string(isc_dpb_password, connection.password);
+    dpb.string(isc_dpb_config, QStringLiteral("Providers=Remote"));
+    dpb.integer(isc_dpb_connect_timeout, kConnectTimeoutSeconds);
   } else {
     // Embedded engine only: no server process, and a local path never goes to the network.
+    dpb.string(isc_dpb_user_name, DatabaseConnection::kDefaultUser);
     dpb.string(isc_dpb_config, QStringLiteral("Providers=Engine12"));
   }
+}
+
+bool isNetworkError(const Firebird::IStatus *status) {
+  for (const ISC_STATUS code :
+       {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown,
+        isc_net_connect_err, isc_net_connect_listen_err, isc_net_lookup_err})
+    if (hasErrorCode(status, code)) return true;
+  return false;
 }
 
 }  // namespace op::fb

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "storage/connection.h"
 #include "storage/dberror.h"
 
 // Access to the engine's object interface, shared by the connection, its statements and the database maker.
@@ -96,9 +97,12 @@ class Ref {
   T *held_ = nullptr;
 };
 
-// Attachment parameters for our database: user SYSDBA, character set UTF8, the embedded engine for a
-// local path and the remote provider for "host:/path".
-bool isRemotePath(const QString &path);
-void fillAttachParameters(ParameterBlock &dpb, const QString &path);
+// Attachment parameters for our database: character set UTF8; a local file through the embedded engine as
+// SYSDBA, a server address through the network provider only, with the connection's user and password.
+constexpr int kConnectTimeoutSeconds = 10;
+void fillAttachParameters(ParameterBlock &dpb, const DatabaseConnection &connection);
+
+// True when the failure says the connection to a server has been lost or could not be made.
+bool isNetworkError(const Firebird::IStatus *status);
 
 }  // namespace op::fb

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "storage/datafolder.h"
+#include "testsupport/firebird_server.h"
+
 namespace op::testsupport {
 
 void copyShippedDatabase(const QString &path) {
@@ -14,12 +17,20 @@ void copyShippedDatabase(const QString &path) {
 
 TestDatabase::TestDatabase() : path(dir.filePath(QStringLiteral("QEL_DATA3.FDB"))) {
   copyShippedDatabase(path);
-  db = OpenDatabase(path);
+  db = OpenDatabase(testConnection(path));
 }
 
 TestDataFolder::TestDataFolder(bool withDatabase) {
   QDir(dir.path()).mkpath(QStringLiteral("db"));
   if (withDatabase) copyShippedDatabase(databasePath());
+  const DatabaseConnection onServer = testConnection(databasePath());
+  if (onServer.onServer)
+    writeServerSettings(dir.filePath(QStringLiteral("Config.ini")),
+                        {onServer.database, onServer.user, onServer.password});
+}
+
+DatabaseConnection TestDataFolder::connection() const {
+  return DataFolder(dir.path()).connection();
 }
 
 QString TestDataFolder::databasePath() const {
@@ -27,7 +38,7 @@ QString TestDataFolder::databasePath() const {
 }
 
 void TestDataFolder::execute(const QStringList &statements, const QList<QVariantMap> &parameters) {
-  auto db = OpenDatabase(databasePath());
+  auto db = OpenDatabase(connection());
   for (int i = 0; i < statements.size(); ++i) db->execute(statements[i], parameters.value(i));
   db->commit();
 }

@@ -38,7 +38,7 @@ void makeDatabase(const QString &output, const QStringList &scripts) {
   QFile::remove(temporary);
   op::fb::Status status;
   op::fb::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
-  op::fb::fillAttachParameters(dpb, temporary);
+  op::fb::fillAttachParameters(dpb, op::DatabaseConnection::localFile(temporary));
   dpb.integer(isc_dpb_page_size, PageSize);
   dpb.integer(isc_dpb_sql_dialect, SQL_DIALECT_V6);
   dpb.string(isc_dpb_set_db_charset, "UTF8");

@@ -1,11 +1,16 @@
 // The settings dialog "设置中心": what it shows from PP_CONFIG and how saving stores rows and settings.
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
 #include "app/configstore.h"
 #include "app/frmconfig.h"
 #include "core/globalsettings.h"
+#include "core/inifile.h"
+#include "storage/connection.h"
+#include "storage/datafolder.h"
+#include "testsupport/firebird_server.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 
@@ -42,6 +47,9 @@ class TestFrmConfig : public QObject {
   void closingWithoutOkDiscards();
   void addInButtonExplains();
   void signInAtStartKeptInConfigIni();
+  void serverSettingsKeptInConfigIni();
+  void badServerAddressKeepsDialogOpen();
+  void testConnectionTellsWhy();
 };
 
 // "启动时登录" lives in Config.ini, off until the user ticks it; only "确定" stores it.
@@ -233,6 +241,85 @@ void TestFrmConfig::addInButtonExplains() {
   QCOMPARE(sink.messages.size(), 1);
   QCOMPARE(sink.messages[0].title, QString("提示"));
   QVERIFY(sink.messages[0].text.contains("Linux"));
+}
+
+// The server fields are typed by the user, stored in Config.ini [db] by "确定" only, shown again next time;
+// the running program keeps its database until it starts again, and the dialog says so.
+void TestFrmConfig::serverSettingsKeptInConfigIni() {
+  TestDataFolder folder;
+  const QString ini = QDir(folder.path()).filePath("Config.ini");
+  auto db = op::OpenDatabase(folder.databasePath());
+  {
+    RecordingSink sink;
+    TFrmConfig dialog(db.get(), nullptr, ini);
+    ServerSettingsBox *box = dialog.serverBox();
+    QVERIFY(!box->useServerBox()->isChecked());
+    QVERIFY(!box->addressEdit()->isEnabled());
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);  // nothing changed: nothing written
+    QVERIFY(sink.messages.isEmpty());
+    QVERIFY(!op::IniFile(ini).hasKey("db", "Server"));
+  }
+  for (bool ok : {false, true}) {
+    RecordingSink sink;
+    TFrmConfig dialog(db.get(), nullptr, ini);
+    ServerSettingsBox *box = dialog.serverBox();
+    box->useServerBox()->click();
+    QVERIFY(box->addressEdit()->isEnabled());
+    QTest::keyClicks(box->addressEdit(), "office-pc/3051:overprint");
+    QTest::keyClicks(box->userEdit(), "clerk");
+    QTest::keyClicks(box->passwordEdit(), "s3cret");
+    QCOMPARE(box->passwordEdit()->echoMode(), QLineEdit::Password);
+    if (!ok) continue;  // closed without "确定"
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(sink.messages.size(), 1);
+    QVERIFY2(sink.messages[0].text.contains("重新启动程序后生效"), qPrintable(sink.messages[0].text));
+  }
+  const op::ServerSettings stored = op::readServerSettings(ini);
+  QCOMPARE(stored.address, QString("office-pc/3051:overprint"));
+  QCOMPARE(stored.user, QString("clerk"));
+  QCOMPARE(stored.password, QString("s3cret"));
+
+  TFrmConfig again(db.get(), nullptr, ini);
+  QVERIFY(again.serverBox()->useServerBox()->isChecked());
+  QCOMPARE(again.serverBox()->addressEdit()->text(), QString("office-pc/3051:overprint"));
+  again.serverBox()->useServerBox()->click();  // back to the local database
+  QTest::mouseClick(again.okButton(), Qt::LeftButton);
+  QVERIFY(!op::readServerSettings(ini).enabled());
+  QVERIFY(!op::DataFolder(folder.path()).connection().onServer);
+}
+
+void TestFrmConfig::badServerAddressKeepsDialogOpen() {
+  TestDataFolder folder;
+  const QString ini = QDir(folder.path()).filePath("Config.ini");
+  RecordingSink sink;
+  TFrmConfig dialog(nullptr, nullptr, ini);
+  dialog.show();
+  dialog.serverBox()->useServerBox()->click();
+  QTest::keyClicks(dialog.serverBox()->addressEdit(), "office-pc/70000:overprint");
+  QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(sink.messages.size(), 1);
+  QCOMPARE(sink.messages[0].icon, op::MessageIcon::Error);
+  QVERIFY2(sink.messages[0].text.contains("端口"), qPrintable(sink.messages[0].text));
+  QVERIFY(!op::IniFile(ini).hasKey("db", "Server"));
+}
+
+// "测试连接" tries the typed settings and shows the server's answer.
+void TestFrmConfig::testConnectionTellsWhy() {
+  RecordingSink sink;
+  TestDataFolder folder(false);
+  TFrmConfig dialog(nullptr, nullptr, QDir(folder.path()).filePath("Config.ini"));
+  dialog.show();
+  QVERIFY(dialog.serverBox()->passwordEdit()->text().isEmpty());  // the program's own password is not shown
+  dialog.serverBox()->useServerBox()->click();
+  const QString address = QString("127.0.0.1/%1:overprint").arg(op::testsupport::unusedLoopbackPort());
+  QTest::keyClicks(dialog.serverBox()->addressEdit(), address);
+  QTest::mouseClick(dialog.serverBox()->testButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.size(), 1);
+  QCOMPARE(sink.messages[0].icon, op::MessageIcon::Error);
+  QVERIFY2(sink.messages[0].text.contains("无法连接数据库服务器 " + address), qPrintable(sink.messages[0].text));
+  QVERIFY2(sink.messages[0].text.contains("服务器的回答: "), qPrintable(sink.messages[0].text));
 }
 
 QTEST_MAIN(TestFrmConfig)

@@ -379,6 +379,22 @@ class TestPrintWiring : public QObject {
     QCOMPARE(pdfPageSizeMm(pdfs[0]), sheet);
   }
 
+  // The history refuses the copy, as a database server gone away would: the reason is shown and the run
+  // counts the copy as not done and stops there.
+  void historyFailureStopsTheRun() {
+    db->execute("create exception E_HISTORY_GONE 'history gone'");
+    db->commit();
+    db->execute("create trigger T_HISTORY_GONE for PP_PrintHistory before insert as begin exception E_HISTORY_GONE; end");
+    db->commit();
+    const int before = historyCount();
+    const op::QuickPrintResult result = printing->quickContinuousPrint();
+    QVERIFY(result.stopped);
+    QCOMPARE(result.copies, 0);
+    QCOMPARE(historyCount(), before);
+    QCOMPARE(sink->messages.size(), 1);
+    QVERIFY2(sink->messages[0].text.contains("history gone"), qPrintable(sink->messages[0].text));
+  }
+
   void refusals_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<int>("command");

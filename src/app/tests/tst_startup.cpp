@@ -10,6 +10,8 @@
 #include "app/startup.h"
 #include "core/globalsettings.h"
 #include "core/inifile.h"
+#include "storage/connection.h"
+#include "testsupport/firebird_server.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 
@@ -32,6 +34,7 @@ class TestStartup : public QObject {
   void settingsReadIntoMemory();
   void unopenableDatabase_data();
   void unopenableDatabase();
+  void serverNotThereAtStart();
   void dataDirOption_data();
   void dataDirOption();
   void signInAtStart_data();
@@ -206,6 +209,25 @@ void TestStartup::unopenableDatabase() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
   }
+}
+
+// Config.ini names a server that does not answer: the start-up message carries the reason, and the local
+// file of the folder is not used instead.
+void TestStartup::serverNotThereAtStart() {
+  TestDataFolder folder;
+  const QString address = QString("127.0.0.1/%1:overprint").arg(op::testsupport::unusedLoopbackPort());
+  QVERIFY(op::writeServerSettings(QDir(folder.path()).filePath(kConfigFile), {address, "clerk", "secret"}));
+  RecordingSink sink;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Failed);
+  QCOMPARE(sink.messages.size(), 1);
+  QCOMPARE(sink.messages[0].icon, op::MessageIcon::Error);
+  const QString text = sink.messages[0].text;
+  QVERIFY2(text.startsWith("连接数据库失败! \r\n程序无法启动...\r\n错误信息:无法连接数据库服务器 " + address),
+           qPrintable(text));
+  QVERIFY2(text.contains("服务器的回答: "), qPrintable(text));
+  QVERIFY(!text.contains("secret"));
+  QVERIFY(!startup.database());
 }
 
 void TestStartup::dataDirOption_data() {

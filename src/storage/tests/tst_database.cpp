@@ -5,6 +5,7 @@
 #include "core/base64.h"
 #include "core/ids.h"
 #include "storage/database.h"
+#include "testsupport/firebird_server.h"
 #include "testsupport/test_database.h"
 
 using op::DbError;
@@ -26,6 +27,9 @@ class TestDatabase_ : public QObject {
  private slots:
   void init() { t = std::make_unique<TestDatabase>(); }
   void cleanup() { t.reset(); }
+
+  // Through the server when the run has one, else the file through the embedded engine.
+  void connectionOfTheRun() { QCOMPARE(db().connection().onServer, !op::testsupport::serverUnderTest().isEmpty()); }
 
   void shippedSeed() {
     op::Statement &q = db().shared(0);
@@ -345,6 +349,8 @@ class TestDatabase_ : public QObject {
   }
 
   void secondProcessIsRefused() {
+    if (!op::testsupport::serverUnderTest().isEmpty())
+      QSKIP("a server lets several programs attach to one database: the concurrent print runs test that");
     QProcess probe;
     probe.start(OP_OPEN_PROBE, {t->path});
     QVERIFY(probe.waitForFinished(60000));

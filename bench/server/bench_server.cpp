@@ -1,0 +1,122 @@
+// Figures of a print run on a database server: overprint-cli print of the delivery note sample over 1,000
+// CSV rows into one PDF, every copy logged, once with the data folder's own database file (embedded
+// engine) and once with Config.ini naming the same kind of database on a Firebird server on loopback
+// (scripts/firebird-test-server.sh). Median of several runs, taken in turns; the ratio server/embedded.
+#include "printing/history_store.h"
+#include "storage/database.h"
+#include "testsupport/firebird_server.h"
+#include "testsupport/test_database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace op;
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kRepeats = 5;
+
+struct Run {
+  double seconds = 0;
+  bool ok = false;
+};
+
+Run runCli(const QString &dataDir, const QStringList &arguments, QByteArray *output = nullptr) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(env);
+  QElapsedTimer timer;
+  timer.start();
+  process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", dataDir} + arguments);
+  process.waitForFinished(-1);
+  Run run{timer.nsecsElapsed() / 1e9, process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0};
+  if (output) *output = process.readAllStandardOutput();
+  if (!run.ok)
+    std::fprintf(stderr, "overprint-cli failed: %s\n", process.readAllStandardError().left(2000).constData());
+  return run;
+}
+
+QString deliveryNoteId(const QString &dataDir) {
+  QByteArray listing;
+  runCli(dataDir, {"list"}, &listing);
+  for (const QString &line : QString::fromUtf8(listing).split('\n')) {
+    const QStringList columns = line.split('\t');
+    if (columns.size() == 3 && columns[2] == QStringLiteral("送货单")) return columns[0];
+  }
+  return {};
+}
+
+void writeRows(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write("Edit2,CurrencyEdit1\n");
+  for (int i = 1; i <= kRows; ++i) file.write(QStringLiteral("示例客户%1,%2.00\n").arg(i).arg(i % 997).toUtf8());
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+int historyRows(const DatabaseConnection &connection) {
+  auto db = OpenDatabase(connection);
+  return PrintHistoryStore(*db).countAll();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  TestFirebirdServer server;
+  if (const QString reason = server.start(); !reason.isEmpty()) {
+    std::printf("server print run: skipped, %s\n", qPrintable(reason));
+    return 0;
+  }
+  TestDataFolder embedded;
+  TestDataFolder onServer;
+  QTemporaryDir files;
+  const QString serverFile = files.filePath(QStringLiteral("QEL_DATA3.FDB"));
+  testsupport::copyShippedDatabase(serverFile);
+  writeServerSettings(QDir(onServer.path()).filePath(QStringLiteral("Config.ini")),
+                      {server.address(serverFile), QStringLiteral("SYSDBA"), server.password()});
+
+  const QString id = deliveryNoteId(embedded.path());
+  if (id.isEmpty() || deliveryNoteId(onServer.path()) != id) {
+    std::printf("server print run: the delivery note sample is missing\n");
+    return 1;
+  }
+  const QString csv = files.filePath(QStringLiteral("rows.csv"));
+  writeRows(csv);
+  const QStringList arguments{"print", "--template", id, "--rows", csv, "--out", files.filePath("out.pdf")};
+
+  std::vector<double> local, remote;
+  bool ok = true;
+  for (int i = 0; i < kRepeats; ++i) {  // in turns, so a busy moment of the machine hits both alike
+    const Run a = runCli(embedded.path(), arguments);
+    const Run b = runCli(onServer.path(), arguments);
+    ok = ok && a.ok && b.ok;
+    local.push_back(a.seconds);
+    remote.push_back(b.seconds);
+  }
+  const double embeddedSeconds = median(local);
+  const double serverSeconds = median(remote);
+  std::printf("overprint-cli print, delivery note sample, %d rows into one PDF, every copy logged (median of %d)\n",
+              kRows, kRepeats);
+  std::printf("%-28s %10s %10s\n", "database", "seconds", "copies/s");
+  std::printf("%-28s %10.2f %10.0f\n", "embedded file", embeddedSeconds, kRows / embeddedSeconds);
+  std::printf("%-28s %10.2f %10.0f\n", "server on loopback", serverSeconds, kRows / serverSeconds);
+  std::printf("server / embedded: %.2f (within 30 %%: %s)\n", serverSeconds / embeddedSeconds,
+              serverSeconds <= embeddedSeconds * 1.3 ? "yes" : "no");
+  std::printf("history rows: embedded %d, server %d (expected %d each)%s\n", historyRows(embedded.connection()),
+              historyRows(server.connection(serverFile)), kRows * kRepeats, ok ? "" : "  (a run failed)");
+  return 0;
+}
