@@ -1,4 +1,6 @@
 #include "app/catalogue_wiring.h"
+#include "controls/serial_compose.h"
+#include "serials/ui/serial_run_panel.h"
 
 #include <QLayout>
 
@@ -21,6 +23,11 @@ CatalogueWiring wireCatalogue(TFrmMain &window, Database &db) {
   if (QWidget *placeholder = host->findChild<QWidget *>(QStringLiteral("fillInPlaceholder"))) placeholder->hide();
   wiring.panel = new FillInPanel(host);
   wiring.panel->setDatabase(&db);
+  // Serial fields bring their run-time settings into the side bar, on the store installed at start-up.
+  wiring.panel->setSidePanelFactory([](QelField &field, QString &caption) -> QWidget * {
+    SerialStore *store = serialStore();
+    return store ? createSerialRunPanel(field, caption, *store) : nullptr;
+  });
   host->layout()->addWidget(wiring.panel);
 
   wiring.catalogue =

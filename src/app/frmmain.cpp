@@ -78,6 +78,7 @@ void TFrmMain::createActions() {
              QStringLiteral("repeatlast"));
   makeAction(MainCommand::ExcelSettings, QStringLiteral("Excel设置"), QStringLiteral("excel"));
   makeAction(MainCommand::DictionarySettings, QStringLiteral("字典表设置"), QStringLiteral("dict"));
+  makeAction(MainCommand::CounterSettings, QStringLiteral("流水号设置"), QStringLiteral("settings"));
   makeAction(MainCommand::ConfigCenter, QStringLiteral("设置中心"), QStringLiteral("settings"));
   auto *views = new QActionGroup(this);
   for (auto [id, caption] : {std::pair{MainCommand::ViewMinimal, QStringLiteral("超精简")},
@@ -116,7 +117,7 @@ void TFrmMain::createMenus() {
   print->addSeparator();
   add(print, {MainCommand::PrintLast, MainCommand::RepeatLast});
   QMenu *settings = menuBar()->addMenu(QStringLiteral("设置"));
-  add(settings, {MainCommand::ExcelSettings, MainCommand::DictionarySettings});
+  add(settings, {MainCommand::ExcelSettings, MainCommand::DictionarySettings, MainCommand::CounterSettings});
   settings->addSeparator();
   add(settings, {MainCommand::ConfigCenter});
   add(menuBar()->addMenu(QStringLiteral("视图")),

@@ -16,6 +16,7 @@ enum class MainCommand {
   RepeatLast,          // 打印 › 重复打印上一次内容(使用默认打印机)
   ExcelSettings,       // 设置 › Excel设置
   DictionarySettings,  // 设置 › 字典表设置
+  CounterSettings,     // 设置 › 流水号设置
   ConfigCenter,        // 设置 › 设置中心
   ViewMinimal,         // 视图 › 超精简
   ViewCompact,         // 视图 › 精简

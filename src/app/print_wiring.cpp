@@ -38,6 +38,7 @@
 #include "printing/ui/print_settings_dialog.h"
 #include "printing/ui/printer_list_dialog.h"
 #include "printing/ui/reprint_dialog.h"
+#include "serials/serial_run.h"
 #include "storage/catalogue_repository.h"
 #include "storage/datafolder.h"
 #include "widgets/catalogue_tree.h"
@@ -227,7 +228,16 @@ bool PrintWiring::printSingle() {
     env.openPrinter = [this, &tpl, &env](int mode, PrinterChoice &choice) {
       return openTemplatePrinter(mode, choice, *tpl, env);
     };
-  return PrintOneCopy(0, job, tpl ? &*tpl : nullptr, env);
+  SerialRun serials(panel_.currentDocument());
+  serials.attach(env, true, [](const QString &message) { showError(message); });
+  const bool printed = PrintOneCopy(0, job, tpl ? &*tpl : nullptr, env);
+  reportSkippedNumbers(serials);
+  return printed;
+}
+
+// Numbers taken by copies that never reached the printer are gaps in the counters: the user is told which.
+void PrintWiring::reportSkippedNumbers(const SerialRun &serials) {
+  if (const QString skipped = serials.skippedMessage(); !skipped.isEmpty()) warn(skipped);
 }
 
 QuickPrintResult PrintWiring::quickContinuousPrint() {
@@ -254,13 +264,20 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
   hooks.openDefaultPrinter = [this, sheet] { return openDefaultPrinter(sheet); };
   hooks.askFromFirst = [this] { return AskPrintFromFirst(&window_); };
   hooks.pace = [this] { return PacePrint(&window_); };
-  hooks.documentEnded = [this](bool finished) {
-    if (finished)
+  // Every copy takes its serial numbers when it is printed; a layout sheet's copies count once it is out.
+  SerialRun serials(panel_.currentDocument());
+  serials.attach(env, !options.layout.BoUserPrintSetting, [](const QString &message) { showError(message); });
+  hooks.documentEnded = [this, &serials](bool finished) {
+    if (finished) {
       historyLog_.documentFinished();
-    else
+      serials.documentFinished();
+    } else {
       historyLog_.documentFailed();
+      serials.documentFailed();
+    }
   };
   const QuickPrintResult result = QuickContinuousPrint(options, hooks);
+  reportSkippedNumbers(serials);
   if (result.noPrinter) warn(QStringLiteral("未发现打印机!"));
   if (!result.layoutError.isEmpty()) showError(result.layoutError);
   return result;

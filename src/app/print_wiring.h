@@ -18,6 +18,7 @@ class Database;
 class TFrmPrintPreview;
 class FillInNotes;
 class FillInPanel;
+class SerialRun;
 }  // namespace op
 
 namespace op::app {
@@ -85,6 +86,7 @@ class PrintWiring : public QObject {
   bool templateNodeSelected() const;
   bool storeCustomData(const QString &customData);
   bool checkPrintable(const std::optional<PrintTemplate> &tpl);
+  static void reportSkippedNumbers(const SerialRun &serials);
 
   TFrmMain &window_;
   Database &db_;

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 #include "app/termination_signals.h"
+#include "serials/database_serial_store.h"
+#include "serials/ui/frm_gen_setting.h"
+#include "storage/counters_repository.h"
 
 #include <QDebug>
 #include <QDir>
@@ -46,6 +49,7 @@ StartupSequence::StartupSequence() = default;
 
 StartupSequence::~StartupSequence() {
   window_.reset();
+  serialStore_.reset();
   db_.reset();
 }
 
@@ -89,6 +93,18 @@ bool StartupSequence::prepareUsers(const Options &options) {
   return true;
 }
 
+// Serial fields read and advance their counters on the program's database; 设置 › 流水号设置 sets them.
+void StartupSequence::wireSerials() {
+  serialStore_ = std::make_unique<SerialStoreScope>(*db_);
+  Database *db = db_.get();
+  TFrmMain *window = window_.get();
+  window_->provideCommand(MainCommand::CounterSettings, [db, window] {
+    CountersRepository counters(*db);
+    TFrmGenSetting dialog(counters, window);
+    dialog.exec();
+  });
+}
+
 StartupSequence::Outcome StartupSequence::run(const Options &options) {
   if (!prepareDataFolder(options.dataDir)) return Outcome::Failed;
   if (options.singleInstance) {
@@ -121,6 +137,7 @@ StartupSequence::Outcome StartupSequence::run(const Options &options) {
     window_.reset();
     return Outcome::SignInCancelled;
   }
+  wireSerials();
   const CatalogueWiring catalogue = wireCatalogue(*window_, *db_);  // loads the tree, opens the first template
   PrintWiring *printing = wirePrinting(*window_, *db_, *catalogue.panel);
   wireAddressRecognition(*window_, *catalogue.panel);

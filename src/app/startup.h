@@ -10,7 +10,8 @@
 
 namespace op {
 class Database;
-}
+class SerialStoreScope;
+}  // namespace op
 
 namespace op::app {
 
@@ -55,11 +56,13 @@ class StartupSequence {
   bool prepareDataFolder(const QString &option);
   bool openDatabase();
   bool prepareUsers(const Options &options);
+  void wireSerials();
 
   QString dataDir_;
   int excelType_ = kExcelTypeUnknown;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<Database> db_;
+  std::unique_ptr<SerialStoreScope> serialStore_;
   std::unique_ptr<TFrmMain> window_;
   std::function<void(const QString &)> openDesigner_;
 };

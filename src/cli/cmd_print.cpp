@@ -20,6 +20,8 @@
 #include "printing/print_dataset.h"
 #include "printing/print_runs.h"
 #include "printing/printonecopy.h"
+#include "serials/database_serial_store.h"
+#include "serials/serial_run.h"
 #include "storage/database.h"
 #include "storage/datafolder.h"
 
@@ -191,6 +193,11 @@ int runPrint(const CommandContext &context) {
     TEditPanels *document = loaded.document.get();
     const QString &customData = loaded.customData;
     if (args.address) fillFromAddressOption(*document, *args.address);
+    const SerialStoreScope serialStore(*db);
+    if (const QString error = composeSerialFields(*document); !error.isEmpty()) {
+      printError(error);
+      return 1;
+    }
     const FieldValues fields(*document);
     if (!applyValues(fields, args.values)) return 1;
 
@@ -250,6 +257,13 @@ int runPrint(const CommandContext &context) {
       if (!historyLog.copyDrawn(copy)) historyFailed = true;
     };
 
+    // Every copy takes its serial numbers when it is composed; numbers of copies never printed are reported.
+    SerialRun serials(document);
+    serials.attach(env, false, [](const QString &message) { printError(message); });
+    const auto reportSkipped = [&] {
+      if (const QString skipped = serials.skippedMessage(); !skipped.isEmpty()) printError(skipped);
+    };
+
     const bool useRows = !args.rowsFile.isEmpty();
     const int total = useRows ? rows.rowCount() : 1;
     DocumentRunHooks hooks;
@@ -277,7 +291,9 @@ int runPrint(const CommandContext &context) {
     if (!result.ok || historyFailed) {
       target->abortDocument();  // the file stays as it was before the run
       historyLog.documentFailed();
+      serials.documentFailed();
       printError(QStringLiteral("打印中止: 已画出的 %1 份没有写出或交给打印机, 也没有记入打印历史").arg(result.copies));
+      reportSkipped();
       return 1;
     }
     const bool ended = target->endDocument();
@@ -286,8 +302,12 @@ int runPrint(const CommandContext &context) {
     if (!ended) {
       printError("打印失败: " + target->errorString());
       historyLog.documentFailed();
+      serials.documentFailed();
+      reportSkipped();
       return 1;
     }
+    serials.documentFinished();  // the pages are out, whatever happens to the history
+    reportSkipped();
     if (!historyLog.documentFinished()) {
       printError(QStringLiteral("打印中止: 已打印 %1 份").arg(result.copies));
       return 1;

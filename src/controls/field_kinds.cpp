@@ -13,6 +13,7 @@
 #include "controls/line.h"
 #include "controls/memo.h"
 #include "controls/personcard_edit.h"
+#include "controls/product_serial.h"
 #include "controls/radiobutton.h"
 #include "controls/shape.h"
 #include "controls/zipcode_edit.h"
@@ -36,6 +37,7 @@ void registerFieldKinds() {
   registerDateEditClass();
   registerZipCodeClass();
   registerPersonCardClass();
+  registerSerialClasses();
   registerBarcodeClass();
   registerLineClass();
   registerShapeClass();

@@ -8,6 +8,7 @@
 #include "designer/page_image_library.h"
 #include "designer/page_line.h"
 #include "designer/page_role.h"
+#include "designer/page_serial.h"
 #include "designer/page_shape.h"
 
 namespace op {
@@ -19,8 +20,8 @@ constexpr int kPanelWidth = 278;
 }  // namespace
 
 QList<SettingsPage *> createSettingsPages(QWidget *parent) {
-  return {new BarcodePage(parent), new LinePage(parent), new ShapePage(parent), new ImageLibraryPage(parent),
-          new RolePage(parent)};
+  return {new SerialPage(parent), new BarcodePage(parent),      new LinePage(parent),
+          new ShapePage(parent),  new ImageLibraryPage(parent), new RolePage(parent)};
 }
 
 SettingsPage *settingsPageFor(QelField *field, const QList<SettingsPage *> &pages) {

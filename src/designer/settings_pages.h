@@ -19,9 +19,9 @@ class SettingsPage;
 //   panel.showFor(field);   // on every selection change; nullptr hides the panel
 //   connect(&panel, &SettingsPanel::changed, ...);   // a page wrote into the field: undo snapshot, modified
 //
-// Pages in tab order: "条码", "直线", "多边型", "图片库", "快递单数据保存选项". A field takes the first page that
-// accepts it, so barcodes, lines, shapes and pictures get their own page and every other field with a role
-// number the role page. insertPage() adds pages of other kinds ahead of the role page.
+// Pages in tab order: "流水号", "条码", "直线", "多边型", "图片库", "快递单数据保存选项". A field takes the first page
+// that accepts it, so barcodes, lines, shapes and pictures get their own page and every other field with a role number
+// the role page. insertPage() adds pages of other kinds ahead of the role page.
 class SettingsPanel : public QWidget {
   Q_OBJECT
 
@@ -47,7 +47,7 @@ class SettingsPanel : public QWidget {
   QMetaObject::Connection fieldGone_;
 };
 
-// The barcode, line, shape, picture library and role pages, in tab order, parented to `parent`.
+// The serial, barcode, line, shape, picture library and role pages, in tab order, parented to `parent`.
 QList<SettingsPage *> createSettingsPages(QWidget *parent);
 // The first of `pages` that accepts `field`, or nullptr.
 SettingsPage *settingsPageFor(QelField *field, const QList<SettingsPage *> &pages);

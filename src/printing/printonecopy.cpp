@@ -184,6 +184,20 @@ PrintItem BackgroundItem(const QString &key, const QSize &size, const ItemFont &
   return item;
 }
 
+namespace {
+
+// Tells the owner of a copy's serial numbers whether the copy that took them was printed, on every way out.
+struct CopyOutcome {
+  const PrintEnvironment &env;
+  bool active = false;
+  bool printed = false;
+  ~CopyOutcome() {
+    if (active && env.copyDone) env.copyDone(printed);
+  }
+};
+
+}  // namespace
+
 bool PrintOneCopy(int mode, const TPrintJobParams &job, const PrintTemplate *tpl, const PrintEnvironment &env,
                   PrintCopyOutput *output) {
   if (!tpl) {
@@ -198,6 +212,8 @@ bool PrintOneCopy(int mode, const TPrintJobParams &job, const PrintTemplate *tpl
     message(env, error, true);
     return false;
   }
+  if (env.composeCopy && !env.composeCopy()) return false;
+  CopyOutcome outcome{env, bool(env.composeCopy)};
   if (!barcodesAccepted(*tpl, env)) return false;
   std::unique_ptr<PrintTarget> owned;
   bool cancelled = false;
@@ -214,6 +230,7 @@ bool PrintOneCopy(int mode, const TPrintJobParams &job, const PrintTemplate *tpl
     message(env, QStringLiteral("打印失败!\r\n打印失败:\r\n") + QString::fromStdString(e.what()), true);
     return false;
   }
+  outcome.printed = true;
   if (job.OwnDocument && env.advanceDataGrid) optionalStep(env.advanceDataGrid);
   return true;
 }

@@ -77,6 +77,12 @@ struct PrintEnvironment {
   std::function<bool(const QStringList &reports)> acceptLossyBarcodes;
   // Moves the data grid to its next row (OwnDocument jobs, after a successful print).
   std::function<void()> advanceDataGrid;
+  // Composes the copy's serial numbers (counters take their numbers now); false stops the copy, the hook
+  // having said why.
+  std::function<bool()> composeCopy;
+  // After composeCopy succeeded: whether the copy went to the printer (false: failed or cancelled, so the
+  // numbers it took are never printed).
+  std::function<void(bool printed)> copyDone;
 };
 
 // Everything one copy produced, for callers that want to look at it (tests, the render command).

@@ -18,6 +18,7 @@
 #include "controls/edit.h"
 #include "controls/field_kinds.h"
 #include "controls/label.h"
+#include "controls/product_serial.h"
 #include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/ids.h"
@@ -184,6 +185,36 @@ class Sample {
   // Expression statements, active when the template opens.
   void setExpressions(const QString &text) { expressions_ = text; }
 
+  // A product serial: the date as yyyymmdd and a four-digit counter that starts again at 1 every day.
+  op::TProductSerial *dailySerial(const QRect &rect, int counter, int fontSize) {
+    auto *field = new op::TProductSerial(&document_);
+    field->setName(QStringLiteral("ProductSerial%1").arg(++serials_));
+    ++edits_;  // the serial sits where the first edit was: the other edits keep their names
+    field->setGeometry(rect.adjusted(2, 2, -2, -2));
+    field->setFontName(QStringLiteral("宋体"));
+    field->setFontSize(fontSize);
+    field->serialName = QStringLiteral("送货单编号");
+    op::SerialPart day;
+    day.kind = op::SerialPartKind::LongDate;
+    day.name = QStringLiteral("日期");
+    day.compareDate = true;
+    day.dateSlot = 1;
+    day.resetCounter = counter;
+    op::SerialPart number;
+    number.kind = op::SerialPartKind::Counter;
+    number.name = QStringLiteral("当日序号");
+    number.counter = counter;
+    number.displayLength = 4;
+    number.hasRange = true;
+    number.minimum = 1;
+    number.maximum = 9999;
+    number.advanceOnPrint = true;
+    field->setting().setCount(2);
+    field->setting().setPart(0, day);
+    field->setting().setPart(1, number);
+    return field;
+  }
+
   op::TQELDateEdit *date(const QRect &rect) {
     auto *field = new op::TQELDateEdit(&document_);
     field->setName(QStringLiteral("DateEdit%1").arg(++dates_));
@@ -237,6 +268,7 @@ class Sample {
   int moneys_ = 0;
   int dates_ = 0;
   int codes_ = 0;
+  int serials_ = 0;
   QList<QPair<QString, QString>> bindings_;  // field identity, dictionary identity
   QString expressions_;
 };
@@ -248,7 +280,7 @@ void deliveryNote(Sample &s, const QMap<QString, QString> &dictionaries) {
   s.line(95, 17.5, 146, 17.5, 1.4);
   s.line(95, 18.5, 146, 18.5, 0.8);
   s.heading(box(175, 8, 20, 8), QStringLiteral("No."), 16, true, Qt::AlignRight | Qt::AlignVCenter);
-  s.edit(box(196, 7, 36, 10), -1, 12);
+  s.dailySerial(box(196, 7, 36, 10), 0, 12);
   s.label(box(12, 7, 70, 10), QStringLiteral("示例商贸有限公司"), 11);
 
   const double top = 22;

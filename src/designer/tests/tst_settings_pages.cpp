@@ -106,6 +106,8 @@ class TestSettingsPages : public QObject {
   void panelShowsThePageOfTheField_data() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("caption");
+    QTest::newRow("product serial") << "TProductSerial" << "流水号";
+    QTest::newRow("operator serial") << "TOpSerial" << "快递单数据保存选项";
     QTest::newRow("barcode") << "TQel1dCode" << "条码";
     QTest::newRow("line") << "TQelLine" << "直线";
     QTest::newRow("shape") << "TQelShape" << "多边型";

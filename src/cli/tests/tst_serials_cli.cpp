@@ -1,0 +1,163 @@
+// Serial numbers as a script meets them: overprint-cli prints the delivery note, whose "No." box is the date
+// followed by a daily four-digit counter, once per data row; the numbers are read back from the PDF's text.
+// Both runs go through the same data folder one after the other, as two workstations sharing one database
+// would, so the same checks hold when the folder's database is a server's.
+
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "printing/history_store.h"
+#include "testsupport/test_database.h"
+
+namespace {
+
+struct CliResult {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+}  // namespace
+
+class TestSerialsCli : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestDataFolder> folder;
+  QString deliveryNote;
+
+  CliResult run(const QStringList &args, const QByteArray &input = {}, const QString &password = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("OVERPRINT_PASSWORD"));
+    if (!password.isEmpty()) env.insert(QStringLiteral("OVERPRINT_PASSWORD"), password);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", folder->path()} + args);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(180000)) {
+      process.kill();
+      process.waitForFinished();
+      return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  QString templateId(const QString &title) {
+    for (const QString &line : run({"list"}).out.split('\n')) {
+      const QStringList columns = line.split('\t');
+      if (columns.size() == 3 && columns[2] == title) return columns[0];
+    }
+    return {};
+  }
+
+  QString rowsFile(int rows) {
+    const QString path = folder->dir.filePath(QStringLiteral("rows%1.csv").arg(rows));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("Edit2\n");
+    for (int r = 1; r <= rows; ++r) file.write(QStringLiteral("客户%1\n").arg(r).toUtf8());
+    return path;
+  }
+
+  // The serial of every page, in page order ("" for a page without one).
+  static QStringList serialsOnPages(const QString &pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000)) return {};
+    QStringList serials;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QRegularExpression serial(QStringLiteral("\\b") + today + QStringLiteral("\\d{4}\\b"));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    for (const QString &page : pages) serials << serial.match(page).captured();
+    return serials;
+  }
+
+  static QStringList expectedSerials(int first, int count) {
+    QStringList list;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    for (int n = first; n < first + count; ++n) list << today + QString::number(n).rightJustified(4, u'0');
+    return list;
+  }
+
+  CliResult printRows(int rows, const QString &pdf) {
+    return run({"--user", "clerk", "print", "--template", deliveryNote, "--rows", rowsFile(rows), "--out", pdf}, {},
+               QStringLiteral("s3cret"));
+  }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<TestDataFolder>();
+    QCOMPARE(run({"users", "add", "clerk"}, "s3cret\n").exitCode, 0);
+    deliveryNote = templateId(QStringLiteral("送货单"));
+    QVERIFY(!deliveryNote.isEmpty());
+  }
+  void cleanup() { folder.reset(); }
+
+  void consecutiveNumbersAcrossRuns() {
+    const QString first = folder->dir.filePath("first.pdf");
+    CliResult r = printRows(20, first);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(serialsOnPages(first), expectedSerials(1, 20));
+
+    const QString second = folder->dir.filePath("second.pdf");
+    r = printRows(20, second);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(serialsOnPages(second), expectedSerials(21, 20));
+    QVERIFY(r.err.isEmpty());  // nothing skipped
+
+    r = run({"counters", "list"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("1\t41\n2\t0\n")), qPrintable(r.out));
+    QCOMPARE(r.out.count(u'\n'), 10);
+
+    auto db = op::OpenDatabase(folder->databasePath());
+    const QVector<op::HistoryRow> rows = op::PrintHistoryStore(*db).list(nullptr, 0, 100);
+    QCOMPARE(rows.size(), 40);
+    for (const op::HistoryRow &row : rows) QCOMPARE(row.opName, QStringLiteral("clerk"));
+  }
+
+  // A counter at its maximum stops the run with the range message; the numbers taken by copies that never
+  // reached the paper are reported, and setting the counter lets the next run go on from there.
+  void counterAtMaximumStopsTheRun() {
+    QCOMPARE(printRows(1, folder->dir.filePath("today.pdf")).exitCode, 0);  // today's date is stored
+    QCOMPARE(run({"counters", "set", "1", "9999"}).exitCode, 0);
+    const QString pdf = folder->dir.filePath("full.pdf");
+    CliResult r = printRows(3, pdf);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("计数器:当日序号的值大于允许的范围")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("已取号但没有打印的流水号:\n第1个流水号计数器: 9999")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+
+    QCOMPARE(run({"counters", "set", "1", "500"}).exitCode, 0);
+    r = printRows(2, pdf);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(serialsOnPages(pdf), expectedSerials(500, 2));
+  }
+
+  void counterCommandRefusals_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("counter 0") << QStringList{"counters", "set", "0", "5"} << "计数器编号应为 1 到 10";
+    QTest::newRow("counter 11") << QStringList{"counters", "set", "11", "5"} << "计数器编号应为 1 到 10";
+    QTest::newRow("not a number") << QStringList{"counters", "set", "2", "abc"} << "请输入有效的计数器新值";
+    QTest::newRow("beyond 32 bits") << QStringList{"counters", "set", "2", "4294967296"} << "请输入有效的计数器新值";
+    QTest::newRow("no action") << QStringList{"counters"} << "用法";
+  }
+  void counterCommandRefusals() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QString before = run({"counters", "list"}).out;
+    const CliResult r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(run({"counters", "list"}).out, before);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSerialsCli)
+#include "tst_serials_cli.moc"

@@ -1,0 +1,199 @@
+// The counters and stored values on a copy of the shipped database, and the numbering of a print run:
+// every printed copy takes a number of its own, a copy that fails after taking one leaves a reported gap.
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "controls/field_kinds.h"
+#include "controls/product_serial.h"
+#include "document/control_registry.h"
+#include "document/edit_panels.h"
+#include "printing/print_template.h"
+#include "printing/printonecopy.h"
+#include "printing/printtarget.h"
+#include "serials/database_serial_store.h"
+#include "serials/serial_run.h"
+#include "storage/counters_repository.h"
+#include "storage/database.h"
+#include "testsupport/test_database.h"
+
+using namespace op;
+
+namespace {
+
+int extRows(Database &db) {
+  return CountRows(db, QStringLiteral("PP_EXTDATA"));
+}
+
+SerialSetting numberedSetting(int counter, int length) {
+  SerialPart part;
+  part.kind = SerialPartKind::Counter;
+  part.counter = counter;
+  part.displayLength = length;
+  part.advanceOnPrint = true;
+  SerialSetting setting;
+  setting.setCount(1);
+  setting.setPart(0, part);
+  return setting;
+}
+
+}  // namespace
+
+class TestCounters : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { registerFieldKinds(); }
+
+  void countersReadDrawRestart() {
+    TestDatabase t;
+    CountersRepository counters(*t.db);
+    QCOMPARE(counters.value(0), 0);
+    QCOMPARE(counters.draw(0), 0);
+    QCOMPARE(counters.draw(0), 1);
+    QCOMPARE(counters.value(0), 2);
+    counters.restart(9, 57);
+    QCOMPARE(counters.value(9), 57);
+    QCOMPARE(counters.draw(9), 57);
+    QCOMPARE(counters.value(9), 58);
+    QCOMPARE(t.db->currentValue(QStringLiteral("GEN_PP_APP_ID_10")), 58);  // counter 9 is the tenth sequence
+    QCOMPARE(counters.value(1), 0);
+    // A rolled-back transaction does not give a number back.
+    t.db->rollback();
+    QCOMPARE(counters.value(0), 2);
+    QVERIFY_THROWS_EXCEPTION(DbError, counters.value(-1));
+    QVERIFY_THROWS_EXCEPTION(DbError, counters.draw(10));
+    QVERIFY_THROWS_EXCEPTION(DbError, counters.restart(10, 1));
+  }
+
+  void storedValuesKeepOneRowPerSlot() {
+    TestDatabase t;
+    CountersRepository values(*t.db);
+    const QString id = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    QCOMPARE(values.storedDate(id, 1), std::nullopt);
+    values.storeDate(id, 1, QDate(2026, 12, 10), -99);
+    values.storeDate(id, 1, QDate(2026, 12, 11), -99);
+    QCOMPARE(values.storedDate(id, 1), QDate(2026, 12, 11));
+    QCOMPARE(extRows(*t.db), 1);
+
+    // Integers in the same slot as the date, shared and per operator, never replace each other.
+    values.storeInteger(id, 1, 40, false, 5);
+    values.storeInteger(id, 1, 41, false, 6);  // a shared value replaces every operator's shared row
+    values.storeInteger(id, 1, 7, true, 5);
+    values.storeInteger(id, 1, 8, true, 6);
+    values.storeInteger(id, 1, 9, true, 6);
+    QCOMPARE(values.storedInteger(id, 1, std::nullopt), 41);
+    QCOMPARE(values.storedInteger(id, 1, 5), 7);
+    QCOMPARE(values.storedInteger(id, 1, 6), 9);
+    QCOMPARE(values.storedInteger(id, 1, 7), std::nullopt);
+    QCOMPARE(values.storedInteger(id, 2, std::nullopt), std::nullopt);
+    QCOMPARE(values.storedDate(id, 1), QDate(2026, 12, 11));
+    QCOMPARE(extRows(*t.db), 4);
+    // Identities are values, never SQL: a quote in one is only a character.
+    values.storeInteger(QStringLiteral("x' or '1'='1"), 1, 3, false, 5);
+    QCOMPARE(values.storedInteger(id, 1, std::nullopt), 41);
+    QCOMPARE(values.storedInteger(QStringLiteral("x' or '1'='1"), 1, std::nullopt), 3);
+  }
+
+  // Two programs on one database: the one that remembers yesterday still sees the new day another stored.
+  void storesSeeEachOthersNewDay() {
+    TestDatabase t;
+    DatabaseSerialStore first(*t.db), second(*t.db);
+    const QString id = QStringLiteral("F1");
+    const QDate yesterday(2026, 12, 10), today(2026, 12, 11);
+    QVERIFY(first.dateChanged(id, 1, yesterday));
+    first.storeDate(id, 1, yesterday);
+    QVERIFY(!first.dateChanged(id, 1, yesterday));
+    QVERIFY(second.dateChanged(id, 1, today));
+    second.storeDate(id, 1, today);
+    QVERIFY(!first.dateChanged(id, 1, today));
+    QVERIFY(first.dateChanged(id, 1, today.addDays(1)));
+  }
+
+  // Five copies through the one-copy path, each its own document; the third finds no printer after it took
+  // its number. Every printed copy carries a number of its own and the third's is reported.
+  void printRunNumbersEveryCopy() {
+    TestDatabase t;
+    SerialStoreScope store(*t.db);
+    CountersRepository(*t.db).restart(0, 1);
+    TEditPanels document;
+    document.setPanelSize(QSize(378, 189));
+    auto *serial = new TProductSerial(&document);
+    serial->setGeometry(QRect(20, 20, 200, 30));
+    serial->setting() = numberedSetting(0, 4);
+    const PrintTemplate tpl = PrintTemplateOfDocument(
+        document, QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
+
+    QTemporaryDir dir;
+    int copy = 0;
+    QStringList printedTexts;
+    PrintEnvironment env;
+    env.openPrinter = [&](int, PrinterChoice &choice) -> std::unique_ptr<PrintTarget> {
+      if (copy == 3) {
+        choice = PrinterChoice::NoPrinters;
+        return nullptr;
+      }
+      choice = PrinterChoice::Chosen;
+      printedTexts << serial->text();
+      return std::make_unique<PdfTarget>(dir.filePath(QStringLiteral("%1.pdf").arg(copy)), 72,
+                                         QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
+    };
+    SerialRun run(&document);
+    QStringList reports;
+    run.attach(env, true, [&](const QString &message) { reports << message; });
+    TPrintJobParams job;
+    for (copy = 1; copy <= 5; ++copy) QCOMPARE(PrintOneCopy(1, job, &tpl, env), copy != 3);
+
+    QCOMPARE(printedTexts, (QStringList{"0001", "0002", "0004", "0005"}));
+    QStringList used;
+    for (const DrawnNumber &number : run.used()) used << number.text;
+    QCOMPARE(used, printedTexts);
+    QCOMPARE(run.skipped().size(), 1);
+    QCOMPARE(run.skipped().first().value, 3);
+    QCOMPARE(run.skippedMessage(), QStringLiteral("已取号但没有打印的流水号:\n第1个流水号计数器: 0003"));
+    QVERIFY(reports.isEmpty());
+    QCOMPARE(CountersRepository(*t.db).value(0), 6);
+  }
+
+  // A counter at its maximum refuses the copy with the range message: nothing is printed, nothing wraps.
+  void counterAtMaximumRefusesTheCopy() {
+    TestDatabase t;
+    SerialStoreScope store(*t.db);
+    TEditPanels document;
+    document.setPanelSize(QSize(378, 189));
+    auto *serial = new TProductSerial(&document);
+    serial->setGeometry(QRect(20, 20, 200, 30));
+    SerialSetting setting = numberedSetting(4, 2);
+    SerialPart part = setting.part(0);
+    part.hasRange = true;
+    part.minimum = 1;
+    part.maximum = 99;
+    part.name = QStringLiteral("箱号");
+    setting.setPart(0, part);
+    serial->setting() = setting;
+    CountersRepository(*t.db).restart(4, 99);
+    const PrintTemplate tpl = PrintTemplateOfDocument(
+        document, QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
+    QTemporaryDir dir;
+    PdfTarget target(dir.filePath(QStringLiteral("run.pdf")), 72, QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
+    QVERIFY(target.beginDocument(tpl.Title));
+    PrintEnvironment env;
+    SerialRun run(&document);
+    QStringList reports;
+    run.attach(env, false, [&](const QString &message) { reports << message; });
+    TPrintJobParams job;
+    job.OwnDocument = false;
+    job.Printer = &target;
+    QVERIFY(PrintOneCopy(1, job, &tpl, env));
+    QCOMPARE(serial->text(), QStringLiteral("99"));
+    QVERIFY(!PrintOneCopy(1, job, &tpl, env));
+    QCOMPARE(reports, QStringList{QStringLiteral("计数器:箱号的值大于允许的范围\r\n******请重置计数器******")});
+    target.abortDocument();
+    run.documentFailed();
+    QCOMPARE(run.skippedMessage(), QStringLiteral("已取号但没有打印的流水号:\n第5个流水号计数器: 99"));
+    QVERIFY(run.used().isEmpty());
+  }
+};
+
+QTEST_MAIN(TestCounters)
+#include "tst_counters.moc"

@@ -1,0 +1,109 @@
+#include "storage/counters_repository.h"
+
+#include <QDateTime>
+
+#include "storage/catalogue_repository.h"
+#include "storage/database.h"
+
+namespace op {
+
+QString CountersRepository::sequence(int counter) const {
+  if (!validCounter(counter)) throw DbError(QStringLiteral("计数器编号无效: %1").arg(counter + 1));
+  return appCounterSequence(counter + 1);
+}
+
+qint64 CountersRepository::value(int counter) {
+  return db_.currentValue(sequence(counter));
+}
+
+qint64 CountersRepository::draw(int counter) {
+  return db_.nextValue(sequence(counter), 1) - 1;
+}
+
+void CountersRepository::restart(int counter, qint64 value) {
+  db_.restartSequence(sequence(counter), value);
+}
+
+std::optional<QDate> CountersRepository::storedDate(const QString &controlId, int slot) {
+  auto q = db_.NewStatement(QStringLiteral(
+      "select DVALUE from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot and IVALUETYPE = "
+      ":ValueType and Trim(SVALUE) = :ControlId order by ID desc"));
+  q->bindValues({{"AppId", kAppId}, {"Slot", slot}, {"ValueType", kDateValue}, {"ControlId", controlId.trimmed()}});
+  q->open();
+  if (!q->next() || q->isNull(QStringLiteral("DVALUE"))) return std::nullopt;
+  return q->toDateTime(QStringLiteral("DVALUE")).date();
+}
+
+void CountersRepository::insertValue(const QString &controlId, int slot, int valueType, int extId, int operatorCode,
+                                     const QVariant &dateValue, const QVariant &intValue) {
+  db_.execute(QStringLiteral("insert into PP_EXTDATA (ID, INNERID, APPID, OPCODE, EXTID, PrintID, ITYPE, iValueIdx, "
+                             "IVALUETYPE, DVALUE, IVALUE, SVALUE, STATUS) values (GEN_ID(GEN_PP_EXTDATA_ID, 1), "
+                             "UUID_TO_CHAR(GEN_UUID()), :AppId, :OpCode, :ExtId, 0, 0, :Slot, :ValueType, :DateValue, "
+                             ":IntValue, :ControlId, 0)"),
+              {{"AppId", kAppId},
+               {"OpCode", operatorCode},
+               {"ExtId", extId},
+               {"Slot", slot},
+               {"ValueType", valueType},
+               {"DateValue", dateValue},
+               {"IntValue", intValue},
+               {"ControlId", controlId.trimmed()}});
+}
+
+void CountersRepository::storeDate(const QString &controlId, int slot, const QDate &date, int operatorCode) {
+  db_.transaction([&] {
+    db_.execute(QStringLiteral("delete from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot and "
+                               "IVALUETYPE = :ValueType and Trim(SVALUE) = :ControlId"),
+                {{"AppId", kAppId}, {"Slot", slot}, {"ValueType", kDateValue}, {"ControlId", controlId.trimmed()}});
+    insertValue(controlId, slot, kDateValue, 0, operatorCode, QDateTime(date, QTime(0, 0)), QVariant());
+  });
+}
+
+std::optional<int> CountersRepository::storedInteger(const QString &controlId, int slot,
+                                                     std::optional<int> operatorCode) {
+  QString sql = QStringLiteral(
+      "select IVALUE from PP_EXTDATA where APPID = :AppId and iValueIdx = :Slot and IVALUETYPE = :ValueType and "
+      "Trim(SVALUE) = :ControlId");
+  QVariantMap parameters{
+      {"AppId", kAppId}, {"Slot", slot}, {"ValueType", kIntegerValue}, {"ControlId", controlId.trimmed()}};
+  if (operatorCode) {
+    sql += QStringLiteral(" and EXTID = 1 and OPCODE = :OpCode");
+    parameters.insert(QStringLiteral("OpCode"), *operatorCode);
+  } else {
+    sql += QStringLiteral(" and EXTID = 0");
+  }
+  auto q = db_.NewStatement(sql + QStringLiteral(" order by ID desc"));
+  q->bindValues(parameters);
+  q->open();
+  if (!q->next() || q->isNull(QStringLiteral("IVALUE"))) return std::nullopt;
+  return q->toInt(QStringLiteral("IVALUE"));
+}
+
+void CountersRepository::storeInteger(const QString &controlId, int slot, int value, bool perOperator, int writer) {
+  db_.transaction([&] {
+    QString sql = QStringLiteral(
+        "delete from PP_EXTDATA where APPID = :AppId and iValueIdx = :Slot and IVALUETYPE = :ValueType and "
+        "Trim(SVALUE) = :ControlId and EXTID = :ExtId");
+    QVariantMap parameters{{"AppId", kAppId},
+                           {"Slot", slot},
+                           {"ValueType", kIntegerValue},
+                           {"ControlId", controlId.trimmed()},
+                           {"ExtId", perOperator ? 1 : 0}};
+    if (perOperator) {
+      sql += QStringLiteral(" and OPCODE = :OpCode");
+      parameters.insert(QStringLiteral("OpCode"), writer);
+    }
+    db_.execute(sql, parameters);
+    insertValue(controlId, slot, kIntegerValue, perOperator ? 1 : 0, writer, QVariant(), value);
+  });
+}
+
+QString CountersRepository::dictionaryData(const QString &dirId, int entryId) {
+  auto q = db_.NewStatement(
+      QStringLiteral("select DictData from PP_DictDetail where Trim(DirId) = :DirId and ID = :EntryId"));
+  q->bindValues({{"DirId", dirId.trimmed()}, {"EntryId", entryId}});
+  q->open();
+  return q->next() ? q->text(QStringLiteral("DictData")) : QString();
+}
+
+}  // namespace op

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace op {
+
+class Database;
+
+// The ten serial counters (sequences GEN_PP_APP_ID_1 to _10, numbered 0-9 here) and the values serial
+// fields keep in PP_EXTDATA: the last date of a date part and the last entered integer of an integer part.
+// A counter's value is the number the next copy gets. Sequences are outside transactions: a number taken is
+// never given again, whatever happens to the copy. Failures throw DbError.
+class CountersRepository {
+ public:
+  static constexpr int kCounterCount = 10;
+  // Type codes of the stored values (IVALUETYPE).
+  static constexpr int kIntegerValue = 3;
+  static constexpr int kDateValue = 9;
+
+  explicit CountersRepository(Database &db) : db_(db) {}
+
+  // True for counter numbers 0-9.
+  static bool validCounter(int counter) { return counter >= 0 && counter < kCounterCount; }
+
+  qint64 value(int counter);
+  // Takes the current value and moves the counter on by one, in one sequence step.
+  qint64 draw(int counter);
+  // The counter's value becomes `value`.
+  void restart(int counter, qint64 value);
+
+  // The last date stored for a date part (field identity and storage number), nullopt when none.
+  std::optional<QDate> storedDate(const QString &controlId, int slot);
+  // Replaces the stored date in one transaction; on failure the previous date stays.
+  void storeDate(const QString &controlId, int slot, const QDate &date, int operatorCode);
+
+  // The last integer of an integer part: kept per operator (`operatorCode` set) or shared.
+  std::optional<int> storedInteger(const QString &controlId, int slot, std::optional<int> operatorCode);
+  // Replaces it in one transaction: a per-operator value replaces only that operator's row, a shared
+  // value every row of the slot. `operatorCode` of the row is `writer`.
+  void storeInteger(const QString &controlId, int slot, int value, bool perOperator, int writer);
+
+  // DictData of dictionary entry `entryId` of dictionary `dirId`; empty when there is none.
+  QString dictionaryData(const QString &dirId, int entryId);
+
+ private:
+  QString sequence(int counter) const;
+  void insertValue(const QString &controlId, int slot, int valueType, int extId, int operatorCode,
+                   const QVariant &dateValue, const QVariant &intValue);
+
+  Database &db_;
+};
+
+}  // namespace op
