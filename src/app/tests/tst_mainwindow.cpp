@@ -98,7 +98,7 @@ void TestMainWindow::captionsAndMenus() {
   QCOMPARE(menus.value("文件"), (QStringList{"导入模板", "导出模板", "退出"}));
   QCOMPARE(menus.value("打印"), (QStringList{"打印", "快速连续打印", "打印预览", "打印上一次的内容(使用默认打印机)",
                                              "重复打印上一次内容(使用默认打印机)"}));
-  QCOMPARE(menus.value("设置"), (QStringList{"Excel设置", "字典表设置", "设置中心"}));
+  QCOMPARE(menus.value("设置"), (QStringList{"Excel设置", "字典表设置", "流水号设置", "设置中心"}));
   QCOMPARE(menus.value("视图"), (QStringList{"超精简", "精简", "全功能"}));
   QCOMPARE(menus.value("系统"), (QStringList{"备份", "还原"}));
   // No entries that would open a placeholder address.

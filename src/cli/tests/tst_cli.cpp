@@ -34,6 +34,7 @@
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
 #include "printing/printtarget.h"
+#include "serials/database_serial_store.h"
 #include "storage/config_repository.h"
 #include "testsupport/cups_queue.h"
 #include "testsupport/ink_box.h"
@@ -198,6 +199,7 @@ class TestCli : public QObject {
       RecordingSink sink;
       op::GlobalSettings::instance().reset();
       auto db = op::OpenDatabase(windowFolder.databasePath());
+      const op::SerialStoreScope serials(*db);  // as the program's start-up installs it
       op::app::TFrmMain window;
       window.setDataDir(windowFolder.path());
       window.setDatabase(db.get());
