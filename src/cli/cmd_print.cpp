@@ -1,9 +1,11 @@
-// overprint-cli print: one copy of a template, or one copy per CSV row, into a PDF file or onto a printer,
+// overprint-cli print: one copy of a template, or one copy per row of a data file or a registered source, into a
+// PDF file or onto a printer,
 // every copy logged in the print history like the print button logs it.
 #include "cli/address_option.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "cli/sign_in_option.h"
+#include "cli/source_lookup.h"
 #include "cli/template_loading.h"
 #include "core/base64.h"
 #include "core/current_operator.h"
@@ -13,6 +15,8 @@
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/printitem.h"
+#include "data/data_source.h"
+#include "data/source_dataset.h"
 #include "printing/history_store.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
@@ -42,6 +46,9 @@ struct PrintArgs {
   QList<QPair<QString, QString>> values;
   std::optional<QString> address;  // a shop order's text for the fields with role numbers
   QString rowsFile;
+  QString sheet;   // the sheet (table) of the rows file
+  QString source;  // a registered source by title or number
+  QString table;
   bool layout = false;
   QString printer;
   QString out;
@@ -67,6 +74,12 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
       parsed.address = args[++i];
     } else if (a == "--rows" && hasValue) {
       parsed.rowsFile = args[++i];
+    } else if (a == "--sheet" && hasValue) {
+      parsed.sheet = args[++i];
+    } else if (a == "--source" && hasValue) {
+      parsed.source = args[++i];
+    } else if (a == "--table" && hasValue) {
+      parsed.table = args[++i];
     } else if (a == "--lossy-barcodes") {
       parsed.lossyBarcodes = true;
     } else if (a == "--off-page") {
@@ -86,6 +99,10 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
     printError("缺少 --template ID");
     return false;
   }
+  if (!parsed.rowsFile.isEmpty() && !parsed.source.isEmpty()) {
+    printError("--rows 与 --source 只能用一个");
+    return false;
+  }
   if (parsed.printer.isEmpty() == parsed.out.isEmpty()) {
     printError("请指定 --printer NAME 或 --out FILE.pdf 之一");
     return false;
@@ -93,20 +110,27 @@ bool parseArgs(const QStringList &args, PrintArgs &parsed) {
   return true;
 }
 
-// Every column names a field (a BoPrint column chooses the rows to print) and every cell is a value of its
-// field, checked before the first copy; a file without data rows prints nothing.
-bool checkRows(CsvDataSet &rows, const FieldValues &fields, std::vector<const FieldInput *> &columnFields) {
+// Every column of a data file names a field (a BoPrint column chooses the rows to print); a registered source
+// may have columns no field takes, but at least one must. Every cell is a value of its field, checked before
+// the first copy; a table without data rows prints nothing.
+bool checkRows(PrintDataSet &rows, const FieldValues &fields, bool otherColumnsAllowed,
+               std::vector<const FieldInput *> &columnFields) {
   const QStringList columns = rows.columnNames();
+  bool anyField = false;
   for (const QString &column : columns) {
     const FieldInput *input = fields.find(column);
-    const bool choosesRows = column.trimmed().compare("BoPrint", Qt::CaseInsensitive) == 0 ||
-                             column.trimmed().compare("\"BoPrint\"", Qt::CaseInsensitive) == 0;
-    if (!input && !choosesRows) {
+    anyField = anyField || input;
+    if (!input && !data::IsPrintMarkColumn(column) && !otherColumnsAllowed) {
       printError(QStringLiteral("数据文件的列 \"%1\" 不对应模板中的任何字段 (overprint-cli fields 列出可用的列名)")
                      .arg(column));
       return false;
     }
     columnFields.push_back(input);
+  }
+  if (!anyField && otherColumnsAllowed) {
+    printError(QStringLiteral("数据源的列 (%1) 都不对应模板中的字段 (overprint-cli fields 列出可用的列名)")
+                   .arg(columns.join(QStringLiteral(", "))));
+    return false;
   }
   if (rows.rowCount() == 0) {
     printError(QStringLiteral("数据文件没有数据行, 没有打印"));
@@ -125,14 +149,40 @@ bool checkRows(CsvDataSet &rows, const FieldValues &fields, std::vector<const Fi
   return true;
 }
 
-bool openRows(const QString &path, const FieldValues &fields, CsvDataSet &rows,
-              std::vector<const FieldInput *> &columnFields) {
+// The rows to print: a data file (read by its content) or a registered source, the table given or else the
+// one the template's fields are bound to, else the first.
+struct RowsInput {
+  std::unique_ptr<data::DataSource> source;
+  data::SourceDataSet rows;
+  std::vector<const FieldInput *> columnFields;
+};
+
+QString boundTable(TEditPanels &document) {
+  for (QObject *child : document.children()) {
+    auto *element = qobject_cast<QelField *>(child) ? dynamic_cast<IQELElment *>(child) : nullptr;
+    IQELDataBind *bind = element ? query<IQELDataBind>(element->GetDesign()) : nullptr;
+    if (bind && bind->GetBindType() == 2 && !bind->GetBindTable().trimmed().isEmpty()) return bind->GetBindTable();
+  }
+  return {};
+}
+
+bool openRows(const PrintArgs &args, Database &db, TEditPanels &document, const FieldValues &fields,
+              RowsInput &input) {
   QString error;
-  if (!rows.open(path, &error)) {
+  input.source = args.source.isEmpty() ? data::SourceForFile(args.rowsFile, &error)
+                                       : registeredSource(db, args.source, &error);
+  if (!input.source || !input.source->open(&error)) {
     printError(error);
     return false;
   }
-  return checkRows(rows, fields, columnFields);
+  QString table = args.source.isEmpty() ? args.sheet : args.table;
+  if (table.isEmpty()) table = boundTable(document);
+  if (table.isEmpty()) table = input.source->tables(&error).value(0);
+  if (!input.rows.open(*input.source, table, &error)) {
+    printError(error);
+    return false;
+  }
+  return checkRows(input.rows, fields, !args.source.isEmpty(), input.columnFields);
 }
 
 // The fields by the names the fields command lists, with their kind, for messages.
@@ -203,9 +253,11 @@ int runPrint(const CommandContext &context) {
 
     PrintTemplate tpl = printTemplateOf(*document, customData);
 
-    CsvDataSet rows;
-    std::vector<const FieldInput *> columnFields;
-    if (!args.rowsFile.isEmpty() && !openRows(args.rowsFile, fields, rows, columnFields)) return 1;
+    const bool useRows = !args.rowsFile.isEmpty() || !args.source.isEmpty();
+    RowsInput input;
+    data::SourceDataSet &rows = input.rows;
+    const std::vector<const FieldInput *> &columnFields = input.columnFields;
+    if (useRows && !openRows(args, *db, *document, fields, input)) return 1;
 
     // Checked before anything is written: a size beyond the limits would otherwise become some default page.
     if (tpl.RealWidth > 0 && tpl.RealHeight > 0) {
@@ -264,7 +316,6 @@ int runPrint(const CommandContext &context) {
       if (const QString skipped = serials.skippedMessage(); !skipped.isEmpty()) printError(skipped);
     };
 
-    const bool useRows = !args.rowsFile.isEmpty();
     const int total = useRows ? rows.rowCount() : 1;
     DocumentRunHooks hooks;
     hooks.printCopy = [&](const TPrintJobParams &job) { return PrintOneCopy(1, job, &tpl, env) && !historyFailed; };
@@ -286,6 +337,14 @@ int runPrint(const CommandContext &context) {
       return 1;
     }
     const DocumentRunResult result = PrintIntoDocument(*target, useRows ? &rows : nullptr, steps, hooks);
+    if (useRows && !rows.error().isEmpty()) {
+      target->abortDocument();  // rows the source could not give were not printed: the run is not complete
+      historyLog.documentFailed();
+      printError(rows.error());
+      printError(QStringLiteral("打印中止: 已画出的 %1 份没有写出或交给打印机, 也没有记入打印历史").arg(result.copies));
+      reportSkipped();
+      return 1;
+    }
     // The history must be able to take the copies before the file or the job is let out.
     if (result.ok && !historyFailed && !historyLog.writeHeld()) historyFailed = true;
     if (!result.ok || historyFailed) {
@@ -320,11 +379,11 @@ int runPrint(const CommandContext &context) {
   }
 }
 
-const CommandRegistration registration("print",
-                                       "print --template ID [--set KEY=VALUE]... [--address TEXT] [--rows FILE.csv] "
-                                       "[--layout] [--lossy-barcodes] [--off-page] "
-                                       "(--printer NAME | --out FILE.pdf)",
-                                       runPrint);
+const CommandRegistration registration(
+    "print",
+    "print --template ID [--set KEY=VALUE]... [--address TEXT] [--rows FILE.csv|.xls|.xlsx|.ods [--sheet NAME] | "
+    "--source TITLE|ID [--table NAME]] [--layout] [--lossy-barcodes] [--off-page] (--printer NAME | --out FILE.pdf)",
+    runPrint);
 
 }  // namespace
 }  // namespace op::cli
