@@ -4,7 +4,9 @@
 
 namespace op::data {
 
-// A CSV file as a source of one table named after the file (UTF-8, UTF-8 with BOM or code page 936).
+// A CSV file as a source of one table named after the file. Opening reads the file once: it checks every
+// record, counts the rows and tells UTF-8 (with or without BOM) from code page 936; the rows are then
+// streamed by a second reading.
 class CsvSource : public DataSource {
  public:
   explicit CsvSource(QString path) : path_(std::move(path)) {}
@@ -23,6 +25,7 @@ class CsvSource : public DataSource {
 
   QString path_;
   bool open_ = false;
+  bool codePage936_ = false;
   qint64 rowCount_ = -1;
 };
 

@@ -16,7 +16,8 @@
 //   if (rows && !rows->error().isEmpty()) report(rows->error());
 //
 // A source is used by one thread at a time: the one that opened it (database connections belong to the
-// thread that made them). Every failure comes back as a message that names the source and the cause.
+// thread that made them). A row stream is used while its source is open and is dropped before it. Every
+// failure comes back as a message that names the source and the cause.
 namespace op::data {
 
 // One row as read from a source: the cells as the user sees them in the sheet or the table (dates as dates,

@@ -74,10 +74,11 @@ class CsvDataSet : public PrintDataSet {
 
   // Splits one CSV record (without its final line break).
   static QStringList parseRecord(const QByteArray &record);
+  // The same, each field's bytes undecoded.
+  static QList<QByteArray> splitRecord(const QByteArray &record);
 
  private:
   QByteArray readRecordAt(qint64 offset);
-  static QList<QByteArray> splitRecord(const QByteArray &record);
   QStringList decodeRecord(const QByteArray &record) const;
 
   QFile file_;

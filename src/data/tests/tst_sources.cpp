@@ -81,6 +81,31 @@ class TestSources : public QObject {
     QVERIFY2(error.contains("other") && error.contains(path), qPrintable(error));
   }
 
+  // Records are read in blocks of 1 MiB: a doubled quote split by a block's end stays one quote, and
+  // every row arrives once.
+  void csvAcrossBlocks() {
+    QByteArray bytes("aaaaaa,bb\n");  // 10 bytes: the first block ends between the two quotes of a row
+    for (int i = 0; i < 200000; ++i) bytes += "\"a\"\"b\",c\n";
+    bytes += "last,row";
+    const QString path = dir.filePath("blocks.csv");
+    writeFile(path, bytes);
+    QString error;
+    auto source = SourceForFile(path, &error);
+    QVERIFY2(source && source->open(&error), qPrintable(error));
+    QCOMPARE(source->rowCount(""), qint64(200001));
+    auto stream = source->rows("", &error);
+    int rows = 0, quoted = 0;
+    SourceRow row;
+    for (SourceRow r; stream->next(r); row = r) {
+      ++rows;
+      if (r.cells == QStringList({"a\"b", "c"})) ++quoted;
+    }
+    QVERIFY(stream->error().isEmpty());
+    QCOMPARE(rows, 200001);
+    QCOMPARE(quoted, 200000);
+    QCOMPARE(row.cells, QStringList({"last", "row"}));
+  }
+
   // Files whose content matches no reader are refused by their content, with the file named.
   void refusesUnreadableFiles_data() {
     QTest::addColumn<QString>("name");

@@ -1,0 +1,91 @@
+#include "data/csv_reader.h"
+
+namespace op::data {
+namespace {
+
+constexpr qsizetype kMaxRecordBytes = 1 << 20;
+constexpr qint64 kBlockBytes = 1 << 20;
+
+}  // namespace
+
+bool CsvReader::open(const QString &path, QString *error) {
+  path_ = path;
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("无法打开数据文件 %1: %2").arg(path, file_.errorString());
+    return false;
+  }
+  buffer_ = file_.read(kBlockBytes);
+  eof_ = buffer_.size() < kBlockBytes;
+  if (buffer_.startsWith("\xFF\xFE") || buffer_.startsWith("\xFE\xFF")) {
+    if (error) *error = QStringLiteral("数据文件 %1 是 UTF-16 编码, 请另存为 UTF-8 编码的 CSV 文件").arg(path);
+    return false;
+  }
+  pos_ = buffer_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  return true;
+}
+
+bool CsvReader::refill() {
+  if (eof_) return false;
+  buffer_.remove(0, pos_);
+  pos_ = 0;
+  const QByteArray more = file_.read(kBlockBytes);
+  eof_ = more.size() < kBlockBytes;
+  buffer_ += more;
+  return !more.isEmpty();
+}
+
+bool CsvReader::next(QByteArray &record) {
+  if (!error_.isEmpty()) return false;
+  for (;;) {
+    // Scans from the record's start; a record cut by the block's end is scanned again after a refill.
+    const char *data = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    bool fieldStart = true, quoted = false;
+    int lineBreaks = 0;
+    qsizetype i = pos_;
+    for (; i < size; ++i) {
+      const char c = data[i];
+      if (quoted) {
+        if (c == '"') {
+          if (i + 1 < size && data[i + 1] == '"') {
+            ++i;
+          } else if (i + 1 == size && !eof_) {
+            break;  // whether the quote is doubled is in the next block
+          } else {
+            quoted = false;
+          }
+        } else if (c == '\n') {
+          ++lineBreaks;
+        }
+        continue;
+      }
+      if (c == '\n' || c == '\r') break;
+      quoted = fieldStart && c == '"';
+      fieldStart = c == ',';
+    }
+    if (i - pos_ > kMaxRecordBytes) {
+      error_ = QStringLiteral("数据文件 %1 第 %2 行: 一条记录超过 1 MiB").arg(path_).arg(nextLine_);
+      return false;
+    }
+    const bool ended = i < size && !quoted;
+    if (!ended && !eof_) {
+      refill();
+      continue;
+    }
+    if (!ended && quoted) {
+      error_ = QStringLiteral("数据文件 %1 第 %2 行: 引号没有闭合").arg(path_).arg(nextLine_);
+      return false;
+    }
+    if (!ended && pos_ >= size) return false;  // the end of the file
+    record = buffer_.mid(pos_, i - pos_);
+    recordLine_ = nextLine_;
+    nextLine_ += 1 + lineBreaks;
+    pos_ = i;
+    if (pos_ < size && data[pos_] == '\r') ++pos_;
+    if (pos_ < buffer_.size() && data[pos_] == '\n' && (i == pos_ || data[i] == '\r')) ++pos_;
+    return true;
+  }
+}
+
+}  // namespace op::data
