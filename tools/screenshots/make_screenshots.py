@@ -11,7 +11,7 @@ import tempfile
 
 SAMPLE = "送货单"
 # The delivery note's fields as the program's screenshot fills them, and its total.
-VALUES = [("Edit1", "20261213-08"), ("Edit2", "示例五金店"), ("Edit3", "上海市浦东新区张江路 88 号"),
+VALUES = [("Edit2", "示例五金店"), ("Edit3", "上海市浦东新区张江路 88 号"),
           ("Edit4", "13800000000"), ("Edit5", "六角螺栓"), ("Edit10", "M8×40"), ("Edit20", "20"),
           ("Edit25", "12.50"), ("Edit30", "250.00"), ("Edit6", "平垫圈"), ("Edit11", "M8"), ("Edit21", "10"),
           ("Edit26", "3.00"), ("Edit31", "30.00"), ("CurrencyEdit1", "280.00")]
