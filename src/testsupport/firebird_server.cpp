@@ -1,5 +1,6 @@
 #include "testsupport/firebird_server.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 
@@ -80,7 +81,12 @@ DatabaseConnection TestFirebirdServer::connection(const QString &pathOrAlias) co
 
 void TestFirebirdServer::addAlias(const QString &alias, const QString &path) {
   QFile conf(dir_.filePath(QStringLiteral("databases.conf")));
-  if (conf.open(QIODevice::Append)) conf.write(QStringLiteral("%1 = %2\n").arg(alias, path).toUtf8());
+  if (!conf.open(QIODevice::Append)) return;
+  conf.write(QStringLiteral("%1 = %2\n").arg(alias, path).toUtf8());
+  // The server rereads the file when its modification time changes, compared in whole seconds: an alias
+  // added within the second the server started would otherwise stay unseen.
+  conf.flush();
+  conf.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
 }
 
 int unusedLoopbackPort() {
