@@ -6,17 +6,8 @@
 #include <QTest>
 
 #include "address/tests/order_table.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/test_database.h"
-
-namespace {
-
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-}  // namespace
 
 class TestAddressCli : public QObject {
   Q_OBJECT
@@ -24,29 +15,10 @@ class TestAddressCli : public QObject {
   std::unique_ptr<TestDataFolder> folder;
 
   CliResult run(const QStringList &args, const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", folder->path()} + args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runCli(folder->path(), args, input, std::nullopt, 120000);
   }
 
-  QString templateId(const QString &title) {
-    for (const QString &line : run({"list"}).out.split('\n')) {
-      const QStringList columns = line.split('\t');
-      if (columns.size() == 3 && columns[2] == title) return columns[0];
-    }
-    return {};
-  }
+  QString templateId(const QString &title) { return cliTemplateId(folder->path(), title); }
 
  private slots:
   void init() { folder = std::make_unique<TestDataFolder>(); }

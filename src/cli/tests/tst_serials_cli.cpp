@@ -9,17 +9,8 @@
 #include <QTest>
 
 #include "printing/history_store.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/test_database.h"
-
-namespace {
-
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-}  // namespace
 
 class TestSerialsCli : public QObject {
   Q_OBJECT
@@ -28,31 +19,10 @@ class TestSerialsCli : public QObject {
   QString deliveryNote;
 
   CliResult run(const QStringList &args, const QByteArray &input = {}, const QString &password = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("OVERPRINT_PASSWORD"));
-    if (!password.isEmpty()) env.insert(QStringLiteral("OVERPRINT_PASSWORD"), password);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", folder->path()} + args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(180000)) {
-      process.kill();
-      process.waitForFinished();
-      return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runCli(folder->path(), args, input, password.isEmpty() ? std::nullopt : std::optional<QString>(password));
   }
 
-  QString templateId(const QString &title) {
-    for (const QString &line : run({"list"}).out.split('\n')) {
-      const QStringList columns = line.split('\t');
-      if (columns.size() == 3 && columns[2] == title) return columns[0];
-    }
-    return {};
-  }
+  QString templateId(const QString &title) { return cliTemplateId(folder->path(), title); }
 
   QString rowsFile(int rows) {
     const QString path = folder->dir.filePath(QStringLiteral("rows%1.csv").arg(rows));

@@ -6,18 +6,9 @@
 
 #include "printing/history_store.h"
 #include "storage/users_repository.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/test_database.h"
 #include "users/password_digest.h"
-
-namespace {
-
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-}  // namespace
 
 class TestUsersCli : public QObject {
   Q_OBJECT
@@ -27,31 +18,11 @@ class TestUsersCli : public QObject {
   // Runs the command with `input` on standard input (closed right after it) and `password` in
   // OVERPRINT_PASSWORD when given.
   CliResult run(const QStringList &args, const QByteArray &input = {}, const QString &password = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("OVERPRINT_PASSWORD"));
-    if (!password.isNull()) env.insert(QStringLiteral("OVERPRINT_PASSWORD"), password);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", folder->path()} + args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runCli(folder->path(), args, input, password.isNull() ? std::nullopt : std::optional<QString>(password),
+                  120000);
   }
 
-  QString templateId(const QString &title) {
-    for (const QString &line : run({"list"}).out.split('\n')) {
-      const QStringList columns = line.split('\t');
-      if (columns.size() == 3 && columns[2] == title) return columns[0];
-    }
-    return {};
-  }
+  QString templateId(const QString &title) { return cliTemplateId(folder->path(), title); }
 
   op::UserRow userNamed(const QString &name) {
     auto db = op::OpenDatabase(folder->databasePath());
@@ -129,11 +100,11 @@ class TestUsersCli : public QObject {
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("message");
     QTest::newRow("password on standard input") << "clerk" << QByteArray("s3cret\n") << QString() << "";
-    QTest::newRow("password in the environment") << "clerk" << QByteArray() << "s3cret" << "";
+    QTest::newRow("password in the environment") << "clerk" << QByteArray() << "s3cret"
+                                                 << "";
     QTest::newRow("same first half") << "clerk" << QByteArray("s3cXYZ\n") << QString() << "用户名或密码错误";
     QTest::newRow("no password") << "clerk" << QByteArray() << QString() << "--user 需要密码";
-    QTest::newRow("default password") << "admin" << QByteArray("482913\n") << QString()
-                                      << "首次登录请先修改初始密码";
+    QTest::newRow("default password") << "admin" << QByteArray("482913\n") << QString() << "首次登录请先修改初始密码";
   }
   void printAsSignedInUser() {
     QFETCH(QString, user);
