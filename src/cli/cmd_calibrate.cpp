@@ -53,13 +53,6 @@ bool parseArgs(const QStringList &args, CalibrateArgs &parsed) {
   return true;
 }
 
-LoadedTemplate loadTemplate(const CommandContext &context, const QString &ref, std::unique_ptr<Database> &db) {
-  if (QFileInfo(ref).isFile()) return loadTemplateFromFile(ref);
-  db = OpenDatabase(DataFolder::prepare(context.dataDir).databasePath());
-  loadGlobalSettings(*db);
-  return loadTemplateFromDatabase(*db, ref);
-}
-
 bool isPdf(const QString &path) {
   return QFileInfo(path).suffix().toLower() == "pdf";
 }
@@ -76,7 +69,7 @@ int runCalibrate(const CommandContext &context) {
   try {
     preparePrinting();
     std::unique_ptr<Database> db;
-    LoadedTemplate loaded = loadTemplate(context, args.templateRef, db);
+    LoadedTemplate loaded = loadTemplateByReference(context.dataDir, args.templateRef, db);
     const PrintTemplate tpl = printTemplateOf(*loaded.document, loaded.customData);
     if (tpl.RealWidth < 1 || tpl.RealHeight < 1) {
       printError("模板没有设置真实长宽, 无法打印校准页");

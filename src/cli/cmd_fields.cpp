@@ -28,14 +28,8 @@ int runFields(const CommandContext &context) {
   const QString ref = context.args[1];
   try {
     preparePrinting();
-    LoadedTemplate loaded;
     std::unique_ptr<Database> db;
-    if (QFileInfo(ref).isFile()) {
-      loaded = loadTemplateFromFile(ref);
-    } else {
-      db = OpenDatabase(DataFolder::prepare(context.dataDir).connection());
-      loaded = loadTemplateFromDatabase(*db, ref);
-    }
+    LoadedTemplate loaded = loadTemplateByReference(context.dataDir, ref, db);
     const FieldValues fields(*loaded.document);
     printLine(QStringLiteral("列名\t名称\t类型\t说明\t帮助文字\t角色\t绑定\t取值"));
     for (const FieldInput &field : fields.fields()) printLine(rowOf(field));

@@ -126,15 +126,8 @@ int runRender(const CommandContext &context) {
   }
   try {
     preparePrinting();
-    LoadedTemplate loaded;
     std::unique_ptr<Database> db;
-    if (QFileInfo(args.templateRef).isFile()) {
-      loaded = loadTemplateFromFile(args.templateRef);
-    } else {
-      db = OpenDatabase(DataFolder::prepare(context.dataDir).connection());
-      loadGlobalSettings(*db);
-      loaded = loadTemplateFromDatabase(*db, args.templateRef);
-    }
+    LoadedTemplate loaded = loadTemplateByReference(context.dataDir, args.templateRef, db);
     if (args.address) fillFromAddressOption(*loaded.document, *args.address);
     const FieldValues fields(*loaded.document);
     if (!applyValues(fields, args.values)) return 1;

@@ -1,6 +1,7 @@
 #include "cli/template_loading.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -31,6 +32,7 @@
 #include "storage/catalogue_repository.h"
 #include "storage/config_repository.h"
 #include "storage/database.h"
+#include "storage/datafolder.h"
 
 namespace op::cli {
 namespace {
@@ -64,6 +66,13 @@ LoadedTemplate loadTemplateFromDatabase(Database &db, const QString &innerId) {
   loaded.customData = documentFromStorageText(catalogue.readCustomData(innerId).value_or(QString()));
   loaded.document = readOrThrow(documentFromStorageText(stored), innerId);
   return loaded;
+}
+
+LoadedTemplate loadTemplateByReference(const QString &dataDir, const QString &ref, std::unique_ptr<Database> &db) {
+  if (QFileInfo(ref).isFile()) return loadTemplateFromFile(ref);
+  db = OpenDatabase(DataFolder::prepare(dataDir).connection());
+  loadGlobalSettings(*db);
+  return loadTemplateFromDatabase(*db, ref);
 }
 
 LoadedTemplate loadTemplateFromFile(const QString &path) {

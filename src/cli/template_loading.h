@@ -35,6 +35,10 @@ struct LoadedTemplate {
 LoadedTemplate loadTemplateFromDatabase(Database &db, const QString &innerId);
 // From a template document file (code page 936 or UTF-8 text).
 LoadedTemplate loadTemplateFromFile(const QString &path);
+// A reference as the commands take it: a document file when `ref` names one, else an InnerID read from the data
+// folder's database (its local file or its server), whose global settings are loaded first; `db` keeps that
+// connection open for the caller.
+LoadedTemplate loadTemplateByReference(const QString &dataDir, const QString &ref, std::unique_ptr<Database> &db);
 
 // One field of a template as the commands see it, with what a value given as text does to it. An empty text
 // clears the field; `accepts` tells whether a text is a value of the field without changing it.
