@@ -12,6 +12,7 @@
 #include "document/class_registry.h"
 #include "document/edit_panels.h"
 #include "document/field_print.h"
+#include "document/picture_limits.h"
 #include "document/printitem.h"
 
 namespace op {
@@ -51,6 +52,7 @@ const QImage &TPCostomImage::picture() const {
 }
 
 bool TPCostomImage::setPictureBytes(const QByteArray &bytes) {
+  if (!pictureSizeProblem(bytes).isEmpty()) return false;
   if (isJpeg(bytes)) {
     // A JPEG stream is kept byte for byte, so saving a template does not recompress it.
     QBuffer buffer;
@@ -149,7 +151,7 @@ const PropertyTable &TPImageDesigned::publishedProperties() const {
   static const PropertyTable table =
       PropertyTableBuilder<T>()
           .placement()
-          .text(QStringLiteral("ImageData"), &T::ImageData, &T::SetImageData)
+          .picture(QStringLiteral("ImageData"), &T::ImageData, &T::SetImageData)
           .names()
           .boolean(QStringLiteral("PAutoSize"), &T::PAutoSize, &T::SetPAutoSize)
           .integer(QStringLiteral("FontExtStyle"), &T::GetFontExtStyle, &T::SetFontExtStyle)

@@ -24,7 +24,7 @@ QByteArray zlibCompress(const QByteArray &bytes, int level) {
   return out;
 }
 
-QByteArray zlibDecompress(const QByteArray &bytes) {
+QByteArray zlibDecompress(const QByteArray &bytes, qsizetype limit) {
   z_stream stream{};
   int rc = inflateInit(&stream);
   if (rc != Z_OK) fail(rc, stream);
@@ -43,6 +43,10 @@ QByteArray zlibDecompress(const QByteArray &bytes) {
       fail(rc, copy);
     }
     out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+    if (out.size() > limit) {
+      inflateEnd(&stream);
+      throw std::runtime_error("zlib: inflated data beyond " + std::to_string(limit) + " bytes");
+    }
   } while (rc != Z_STREAM_END);
   inflateEnd(&stream);
   return out;

@@ -71,6 +71,18 @@ bool withinLimit(const PropertyDescriptor &descriptor, const QString &value, con
   return false;
 }
 
+// False, with a warning, for a stored text its property refuses (a picture announcing a size beyond the
+// bounds). `field` is null for the document's own properties, whose only such text is the background.
+bool acceptedText(const PropertyDescriptor &descriptor, const QString &value, const XmlElement *field,
+                  DocumentSink *sink) {
+  if (!sink || !descriptor.refusal) return true;
+  const QString reason = descriptor.refusal(value);
+  if (reason.isEmpty()) return true;
+  sink->warning(field ? QStringLiteral("模板中字段 %1 的 %2 未采用: %3").arg(fieldLabel(*field), descriptor.name, reason)
+                      : QStringLiteral("模板的底图未采用: %1").arg(reason));
+  return false;
+}
+
 void applyProperty(const XmlElement &element, Persistent &object, bool documentObject, const XmlElement *field,
                    DocumentSink *sink) {
   const QString type = element.attribute(markers::type());
@@ -78,9 +90,11 @@ void applyProperty(const XmlElement &element, Persistent &object, bool documentO
   if (!documentObject && sameName(element.name, markers::controlId())) return;
   const PropertyDescriptor *descriptor = findProperty(object.publishedProperties(), element.name);
   if (!descriptor || !descriptor->persisted() || !isKnownMarker(type)) return;
-  if (field && !withinLimit(*descriptor, element.attribute(markers::value()), *field, sink)) return;
+  const QString value = element.attribute(markers::value());
+  if (field && !withinLimit(*descriptor, value, *field, sink)) return;
+  if (!acceptedText(*descriptor, value, field, sink)) return;
   try {
-    setPropertyText(*descriptor, object, element.attribute(markers::value()));
+    setPropertyText(*descriptor, object, value);
   } catch (...) {
     // a setter that refuses the value leaves the property as it was; reading goes on and the sink is told
     if (sink)
@@ -137,7 +151,7 @@ std::unique_ptr<TEditPanels> readDocument(const QString &text, DocumentSink &sin
   if (!isClassElement(panelsElement)) return nullptr;
 
   auto document = std::make_unique<TEditPanels>();
-  applyProperties(panelsElement, *document, true);
+  for (const XmlElement &child : panelsElement.children) applyProperty(child, *document, true, nullptr, &sink);
   sink.documentCreated(*document);
 
   for (const XmlElement &child : panelsElement.children)

@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "core/base64.h"
+#include "document/picture_limits.h"
 
 namespace op {
 
@@ -28,7 +29,7 @@ const PropertyTable &TEditPanels::publishedProperties() const {
           .integer(QStringLiteral("HelpContext"), &T::HelpContext, &T::SetHelpContext)
           .boolean(QStringLiteral("ParentCustomHint"), &T::ParentCustomHint, &T::SetParentCustomHint)
           .text(QStringLiteral("Title"), &T::Title, &T::SetTitle)
-          .text(QStringLiteral("ImageData"), &T::ImageData, &T::SetImageData)
+          .picture(QStringLiteral("ImageData"), &T::ImageData, &T::SetImageData)
           .text(QStringLiteral("DBID"), &T::DBID, &T::SetDBID)
           .build();
   return table;
@@ -58,6 +59,10 @@ bool isJpeg(const QByteArray &bytes) {
 }  // namespace
 
 void TEditPanels::setPictureBytes(const QByteArray &bytes) {
+  if (!pictureSizeProblem(bytes).isEmpty()) {
+    clearPicture();
+    return;
+  }
   if (isJpeg(bytes)) {
     // A JPEG stream is kept as it is; its header tells the size, the pixels are decoded when needed.
     QBuffer buffer;

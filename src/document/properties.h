@@ -9,6 +9,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "document/picture_limits.h"
+
 // Published properties: every persisted object offers an ordered table of descriptors (ancestor first).
 // The template document writer walks the table; the reader sets properties by name through it.
 namespace op {
@@ -33,6 +35,8 @@ struct PropertyDescriptor {
   std::function<QVariant(const Persistent &)> get;
   // Returns false when the object refuses the value (the old value stays).
   std::function<bool(Persistent &, const QVariant &)> set;
+  // Char: why a stored text is refused when a template is read (empty when it is accepted); unset for most.
+  std::function<QString(const QString &)> refusal;
 
   bool persisted() const { return kind != PropertyKind::Object; }
 };
@@ -96,6 +100,14 @@ class PropertyTableBuilder {
   template <class G, class S>
   PropertyTableBuilder &floating(const QString &name, G getter, S setter) {
     return add(name, PropertyKind::Float, {}, getter, setter);
+  }
+  // A picture kept as storage text: a template's picture whose header announces a size beyond the bounds
+  // (picture_limits.h) is refused with a message.
+  template <class G, class S>
+  PropertyTableBuilder &picture(const QString &name, G getter, S setter) {
+    add(name, PropertyKind::Char, {}, getter, setter);
+    table_.last().refusal = storedPictureSizeProblem;
+    return *this;
   }
   // A published property that is never persisted (shown by an inspector only).
   PropertyTableBuilder &object(const QString &name) {

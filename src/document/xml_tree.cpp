@@ -113,6 +113,10 @@ bool parseXmlFast(const QString &text, XmlDocument &document) {
 
 XmlDocument parseXml(const QString &text) {
   if (XmlDocument fast; parseXmlFast(text, fast)) return fast;
+  return parseXmlGeneral(text);
+}
+
+XmlDocument parseXmlGeneral(const QString &text) {
   XmlDocument document;
   QXmlStreamReader reader(text);
   while (!reader.atEnd()) {

@@ -37,6 +37,10 @@ inline constexpr int kMaxXmlDepth = 64;
 // Throws DocumentError, also for elements nested deeper than kMaxXmlDepth.
 XmlDocument parseXml(const QString &text);
 
+// The general reader alone, which parseXml falls back to for anything but the plain written form: the same
+// tree or the same refusal for every text (the two readers are compared by the tests and the fuzzer).
+XmlDocument parseXmlGeneral(const QString &text);
+
 // Throws DocumentError in the parser's style when the document has a root element not named `name`.
 void requireRootElement(const XmlDocument &document, const QString &name);
 

@@ -4,6 +4,7 @@
 #include "core/compression.h"
 #include "core/ids.h"
 #include "core/current_operator.h"
+#include "document/picture_limits.h"
 #include "storage/database.h"
 
 #include <exception>
@@ -110,7 +111,8 @@ QImage PrintHistoryStore::cachedBackground(const QString &key) {
   if (!lastImageKey_.isEmpty() && key == lastImageKey_) return lastImage_;
   const QString text = cacheLookup(key).trimmed();
   QImage image;
-  if (!text.isEmpty()) image.loadFromData(fromStorageText(text));
+  if (const QByteArray bytes = fromStorageText(text); !bytes.isEmpty() && pictureSizeProblem(bytes).isEmpty())
+    image.loadFromData(bytes);
   lastImageKey_ = image.isNull() ? QString() : key;
   lastImage_ = image;
   return image;

@@ -4,6 +4,7 @@
 
 #include "core/base64.h"
 #include "document/pen_style.h"
+#include "document/picture_limits.h"
 #include "printing/printblock.h"
 #include "printing/renderer_parts.h"
 
@@ -62,7 +63,7 @@ void drawImage(QPainter &painter, const QImage &image, const PrintItem &item, in
 
 QImage decodeImage(const QString &base64Text) {
   const QByteArray data = fromStorageText(base64Text.trimmed());
-  if (data.isEmpty()) return {};
+  if (data.isEmpty() || !pictureSizeProblem(data).isEmpty()) return {};
   return QImage::fromData(data);
 }
 

@@ -317,12 +317,13 @@ void FillInPanel::buildDocument(const QString &documentText) {
   DocumentSink sink;
   std::unique_ptr<TEditPanels> document = readDocument(documentText, sink);
   if (!document) return;
-  if (!sink.warnings().isEmpty())
-    messageSink().show(
-        MessageIcon::Warning, QStringLiteral("打开模版"),
-        QStringLiteral("以下数值超出范围, 已使用默认值:\r\n") + sink.warnings().join(QStringLiteral("\r\n")));
+  const QString warnings = sink.warnings().join(QStringLiteral("\r\n"));
+  // Without its background the form cannot be filled in where it prints: a refused picture ends the opening.
   if (document->pictureJpeg().isEmpty() ? storesPicture(documentText) : document->picture().isNull())
-    throw DocumentError(QStringLiteral("底图无法解码"));
+    throw DocumentError(warnings.isEmpty() ? QStringLiteral("底图无法解码") : warnings);
+  if (!warnings.isEmpty())
+    messageSink().show(MessageIcon::Warning, QStringLiteral("打开模版"),
+                       QStringLiteral("以下数值超出范围, 已使用默认值:\r\n") + warnings);
   document_ = std::move(document);
   surface_->setDocument(document_.get());
   createWidgets();

@@ -2,6 +2,7 @@
 // at 1024 x 768, a template that cannot be opened at start-up, and the shipped samples in use.
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,15 +14,18 @@
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "app/widgetmessagesink.h"
 #include "app/startup.h"
 #include "controls/currency_edit.h"
 #include "controls/currency_label.h"
 #include "controls/edit.h"
+#include "controls/image.h"
 #include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/globalsettings.h"
 #include "dictionary/ui/dict_dialog.h"
 #include "storage/catalogue_repository.h"
+#include "testsupport/picture_fixtures.h"
 #include "testsupport/recording_sink.h"
 #include "testsupport/test_database.h"
 #include "widgets/catalogue_tree.h"
@@ -94,6 +98,7 @@ class TestWindowSession : public QObject {
   void deliveryNoteComputesItsAmounts();
   void unopenableFirstTemplate_data();
   void unopenableFirstTemplate();
+  void valuesBeyondLimitsShownInWarningBox();
 
  private:
   StartupSequence::Outcome start(StartupSequence &startup, const QString &dataDir) {
@@ -261,6 +266,10 @@ void TestWindowSession::unopenableFirstTemplate_data() {
   QTest::newRow("picture that no decoder reads")
       << "<?xml version=\"1.0\"?><Root><EditPanels1 TYPE=\"CLASS\"><ImageData VALUE=\"" +
              op::toStorageText(QByteArray(64, 'x')) + "\"/></EditPanels1></Root>";
+  QTest::newRow("background announcing 47244 x 47244 pixels")
+      << "<?xml version=\"1.0\"?><Root><EditPanels1 TYPE=\"CLASS\"><ImageData VALUE=\"" +
+             op::toStorageText(op::testsupport::pictureAnnouncing("JPEG", {47244, 47244})) +
+             "\" TYPE=\"CHAR\"/></EditPanels1></Root>";
   QTest::newRow("30000 nested elements")
       << "<?xml version=\"1.0\"?><Root>" + QString("<a>").repeated(30000) + QString("</a>").repeated(30000) +
              "</Root>";
@@ -299,6 +308,59 @@ void TestWindowSession::unopenableFirstTemplate() {
   QVERIFY(!op::CatalogueRepository(*startup.database()).readTemplateData("BAD00000000000000000000000000001"));
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     QVERIFY(op::CatalogueTree::innerId(*it) != "BAD00000000000000000000000000001");
+}
+
+// A first template with a font of 100,000 points and a picture announcing 47244 x 47244 pixels: the real
+// message box of the window names both fields, and the template opens with their defaults.
+void TestWindowSession::valuesBeyondLimitsShownInWarningBox() {
+  const QString document =
+      "<?xml version=\"1.0\"?><Root><EditPanels1 TYPE=\"CLASS\">"
+      "<TQELEdit TYPE=\"CLASS\"><ControlName VALUE=\"收货人\" TYPE=\"CHAR\"/>"
+      "<ControlId VALUE=\"E0000000000000000000000000000001\" TYPE=\"CHAR\"/>"
+      "<Width VALUE=\"120\" TYPE=\"NUM\"/><FontSize VALUE=\"100000\" TYPE=\"NUM\"/></TQELEdit>"
+      "<TQELImage TYPE=\"CLASS\"><ControlName VALUE=\"印章\" TYPE=\"CHAR\"/>"
+      "<ControlId VALUE=\"I0000000000000000000000000000001\" TYPE=\"CHAR\"/><ImageData VALUE=\"" +
+      op::toStorageText(op::testsupport::pictureAnnouncing("JPEG", {47244, 47244})) +
+      "\" TYPE=\"CHAR\"/></TQELImage></EditPanels1></Root>";
+  TestDataFolder folder;
+  {
+    auto db = op::OpenDatabase(folder.databasePath());
+    op::CatalogueRepository repository(*db);
+    repository.createCategory("CAFE0000000000000000000000000001", "RPNULL", "超限");
+    repository.createTemplate("BIG00000000000000000000000000001", "CAFE0000000000000000000000000001", "超限模板", "CXMB",
+                              op::documentToStorageText(document), op::documentToStorageText("<Root/>"));
+    db->commit();
+  }
+  WidgetMessageSink boxes;
+  op::setMessageSink(&boxes);
+  const auto uninstall = qScopeGuard([] { op::setMessageSink(nullptr); });
+  QStringList shown;  // "icon|title|text" of every box, closed as soon as it is up
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+      shown << QString("%1|%2|%3").arg(int(box->icon())).arg(box->windowTitle(), box->text());
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  closer.start(20);
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  closer.stop();
+  QCOMPARE(shown.size(), 1);
+  const QString box = shown[0];
+  QVERIFY2(box.startsWith(QString("%1|打开模版|以下数值超出范围").arg(int(QMessageBox::Warning))), qPrintable(box));
+  QVERIFY2(box.contains("收货人 (TQELEdit)") && box.contains("100000"), qPrintable(box));
+  QVERIFY2(box.contains("印章 (TQELImage)") && box.contains("47244×47244"), qPrintable(box));
+
+  auto *panel = startup.window()->findChild<op::FillInPanel *>();
+  QVERIFY(panel);
+  QCOMPARE(panel->title(), QString("超限模板"));
+  const QList<op::TPCostomEdit *> edits = fieldsOf<op::TPCostomEdit>(*panel);
+  QCOMPARE(edits.size(), 1);
+  QCOMPARE(edits[0]->font().size, op::FieldFont().size);
+  const QList<op::TPCostomImage *> images = fieldsOf<op::TPCostomImage>(*panel);
+  QCOMPARE(images.size(), 1);
+  QVERIFY(images[0]->picture().width() < 47244);  // its default picture, if any
 }
 
 QTEST_MAIN(TestWindowSession)

@@ -17,6 +17,7 @@
 #include "printing/printtarget.h"
 #include "printing/renderer.h"
 #include "testsupport/ink_box.h"
+#include "testsupport/picture_fixtures.h"
 
 using namespace op;
 
@@ -212,7 +213,9 @@ class TestGraphicFields : public QObject {
     QCOMPARE(image.pictureJpeg(), jpeg);  // kept byte for byte, never recompressed
     QCOMPARE(design->ImageData(), toStorageText(jpeg));
     // Text that is no picture, a cut-off JPEG and empty text all leave the picture as it was.
-    for (const QString &bad : {toStorageText("not a picture"), toStorageText(jpeg.left(40)), QString()}) {
+    // A header announcing 47244 × 47244 pixels too, before anything is decoded.
+    const QString oversized = toStorageText(testsupport::pictureAnnouncing("JPEG", {47244, 47244}));
+    for (const QString &bad : {toStorageText("not a picture"), toStorageText(jpeg.left(40)), QString(), oversized}) {
       design->SetImageData(bad);
       QCOMPARE(image.pictureJpeg(), jpeg);
     }

@@ -145,6 +145,10 @@ void TestCore::compressionRoundTripAndDamage() {
   QCOMPARE(decompressText(packed), text);
   QVERIFY_THROWS_EXCEPTION(std::runtime_error, decompressText(packed.left(packed.size() / 2)));
   QVERIFY_THROWS_EXCEPTION(std::runtime_error, decompressText(QByteArray("not zlib at all")));
+  // Output is bounded: a stream of 100,000 zero bytes (a few hundred bytes packed) against limits around it.
+  const QByteArray zeros = zlibCompress(QByteArray(100000, '\0'));
+  QCOMPARE(zlibDecompress(zeros, 100000).size(), 100000);
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, zlibDecompress(zeros, 99999));
 }
 
 void TestCore::identifiers() {

@@ -10,12 +10,15 @@
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 #include "document/edit_panels.h"
+#include "document/picture_limits.h"
 #include "document/xml_tree.h"
 #include "test_field.h"
 #include "testsupport/document_skeleton.h"
+#include "testsupport/picture_fixtures.h"
 
 using namespace op;
 using test::TTestField;
+using testsupport::pictureAnnouncing;
 
 namespace {
 
@@ -532,6 +535,48 @@ class TestDocumentIo : public QObject {
     if (loaded) QVERIFY(stored.startsWith("\xFF\xD8"));
     if (loaded && bytes.startsWith("\xFF\xD8")) QCOMPARE(stored, bytes);  // a JPEG stream is kept unchanged
     if (loaded) QCOMPARE(document.panelSize(), QSize(16, 8));
+  }
+
+  // The size a picture's header announces is bounded before anything is decoded.
+  void pictureHeaderIsBounded_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("bmp 20000 x 1") << pictureAnnouncing("BMP", {20000, 1}) << false;
+    QTest::newRow("bmp 20001 x 1") << pictureAnnouncing("BMP", {20001, 1}) << true;
+    QTest::newRow("bmp 1 x 20001") << pictureAnnouncing("BMP", {1, 20001}) << true;
+    QTest::newRow("bmp 20000 x 3000: the pixel bound") << pictureAnnouncing("BMP", {20000, 3000}) << false;
+    QTest::newRow("bmp 20000 x 3001") << pictureAnnouncing("BMP", {20000, 3001}) << true;
+    QTest::newRow("jpeg 47244 x 47244 (2 m at 600 dpi)") << pictureAnnouncing("JPEG", {47244, 47244}) << true;
+    QTest::newRow("jpeg 16 x 8") << imageBytes("JPEG") << false;
+    QTest::newRow("no header") << QByteArray("0123456789abcdef") << false;
+  }
+  void pictureHeaderIsBounded() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refused);
+    const QString problem = pictureSizeProblem(bytes);
+    QCOMPARE(!problem.isEmpty(), refused);
+    if (refused) QVERIFY2(problem.contains(QStringLiteral("超出上限")), qPrintable(problem));
+  }
+
+  // A background announcing 47244 x 47244 pixels is refused with a warning and never decoded; the rest of
+  // the document is read.
+  void oversizedBackgroundIsRefusedWithWarning() {
+    const QString text = QStringLiteral(
+                             "<?xml version=\"1.0\"?><Root><TEditPanels TYPE=\"CLASS\">"
+                             "<Title VALUE=\"T\" TYPE=\"CHAR\"/>%1</TEditPanels></Root>")
+                             .arg(prop("ImageData", toStorageText(pictureAnnouncing("JPEG", {47244, 47244})), "CHAR"));
+    DocumentSink sink;
+    auto document = readDocument(text, sink);
+    QVERIFY(document);
+    QCOMPARE(document->Title(), QStringLiteral("T"));
+    QVERIFY(document->ImageData().isEmpty());
+    QCOMPARE(sink.warnings().size(), 1);
+    QVERIFY2(sink.warnings()[0].contains(QStringLiteral("底图")) && sink.warnings()[0].contains("47244×47244"),
+             qPrintable(sink.warnings()[0]));
+    // Set directly, the same picture is refused as well.
+    TEditPanels direct;
+    direct.SetImageData(toStorageText(pictureAnnouncing("JPEG", {47244, 47244})));
+    QVERIFY(direct.ImageData().isEmpty());
   }
 };
 
