@@ -18,6 +18,7 @@ PACKAGES=(
   libzint-dev
   libzip-dev libqt6sql6-psql libqt6sql6-mysql tdsodbc odbc-mdbtools python3-odf postgresql
   dpkg-dev man-db
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,32 @@
+#include "fuzz_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+namespace op::fuzz {
+
+void startApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "fuzz";
+  static char *argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);  // lives as long as the process
+}
+
+QString scratchPath(const QString &name) {
+  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/op-fuzz-XXXXXX"));
+  return folder.filePath(name);
+}
+
+QString scratchFile(const QString &name, const uint8_t *data, size_t size) {
+  const QString path = scratchPath(name);
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+  return path;
+}
+
+}  // namespace op::fuzz

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS each (default 60), one after another, and prints per target the
+# executions, executions per second and the crashes found. Builds the fuzz tree first (build-fuzz/, clang,
+# -DOVERPRINT_FUZZ=ON). Each target starts from its committed corpus (fuzz/corpus/NAME) and the seeds the
+# program's writers make; new inputs go to build-fuzz/fuzz/work/NAME, crashing inputs to
+# build-fuzz/fuzz/crashes/NAME: a crash is a fault to fix, its input then joins fuzz/corpus/NAME.
+#   fuzz/run.sh [SECONDS] [TARGET...]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+build=build-fuzz
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+if [ ! -f $build/build.ninja ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERPRINT_FUZZ=ON \
+    >/dev/null || exit 1
+fi
+nice -n 5 cmake --build $build --target fuzz -j"$(nproc)" >/dev/null || {
+  echo "fuzz build failed" >&2
+  exit 1
+}
+rm -rf $build/fuzz/seeds && $build/fuzz/fuzz_seeds $build/fuzz/seeds || exit 1
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for t in $build/fuzz/fuzz_*; do
+    name=${t##*/fuzz_}
+    [ "$name" = seeds ] || targets+=("$name")
+  done
+fi
+
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+printf '%-20s %12s %10s %8s\n' target executions "execs/s" crashes
+status=0
+for name in "${targets[@]}"; do
+  work=$build/fuzz/work/$name crashes=$build/fuzz/crashes/$name
+  mkdir -p "$work" "$crashes" fuzz/corpus/"$name"
+  log=$build/fuzz/$name.log
+  # A run stops at its first crash; the input is kept in the crash folder.
+  $build/fuzz/fuzz_"$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix="$crashes/" "$work" fuzz/corpus/"$name" $build/fuzz/seeds/"$name" \
+    >"$log" 2>&1
+  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  found=$(find "$crashes" -type f | wc -l)
+  printf '%-20s %12s %10s %8s\n' "$name" "${executions:-?}" "${rate:-?}" "$found"
+  [ "$found" -eq 0 ] || status=1
+done
+exit $status
