@@ -10,8 +10,23 @@ namespace op {
 
 namespace {
 
+// Names and identities are nearly always ASCII: those are folded here directly, which gives the same key
+// as QString::toCaseFolded at a small part of its cost; anything else goes through Qt's tables.
+QString foldedKey(const QString &text) {
+  QString key = text;
+  char16_t *folded = nullptr;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c >= 0x80) return text.toCaseFolded();
+    if (c < u'A' || c > u'Z') continue;
+    if (!folded) folded = reinterpret_cast<char16_t *>(key.data());
+    folded[i] = char16_t(c + (u'a' - u'A'));
+  }
+  return key;
+}
+
 QString idKeyOf(const QString &id) {
-  return id.trimmed().toCaseFolded();
+  return foldedKey(id.trimmed());
 }
 
 }  // namespace
@@ -22,8 +37,8 @@ void ControlRegistry::registerControl(QelField *field) {
   Entry entry;
   entry.order = nextOrder_++;
   entry.idKey = idKeyOf(field->GetID());
-  entry.nameKey = field->name().toCaseFolded();
-  entry.instanceKey = field->GetInstanceID().toCaseFolded();
+  entry.nameKey = foldedKey(field->name());
+  entry.instanceKey = foldedKey(field->GetInstanceID());
   entry.nameWatch = QObject::connect(field, &QObject::objectNameChanged, field,
                                      [this, field](const QString &name) { renamed(field, name); });
   ++exactIds_[field->GetID()];
@@ -34,7 +49,7 @@ void ControlRegistry::registerControl(QelField *field) {
 }
 
 void ControlRegistry::unregister(const QString &instanceId) {
-  const QString key = instanceId.toCaseFolded();
+  const QString key = foldedKey(instanceId);
   QelField *field = newest(byInstanceKey_, key);
   if (!field) return;
   const Entry entry = entries_.take(field);
@@ -65,7 +80,7 @@ void ControlRegistry::renamed(QelField *field, const QString &name) {
   const auto found = entries_.find(field);
   if (found == entries_.end()) return;
   byNameKey_.remove(found->nameKey, field);
-  found->nameKey = name.toCaseFolded();
+  found->nameKey = foldedKey(name);
   if (!found->nameKey.isEmpty()) byNameKey_.insert(found->nameKey, field);
 }
 
@@ -99,7 +114,7 @@ bool ControlRegistry::identityInUse(const QString &id) const {
 
 bool ControlRegistry::nameInUse(const QString &name, const QelField *except) const {
   if (name.isEmpty()) return false;  // fields without a component name never clash
-  const QString key = name.toCaseFolded();
+  const QString key = foldedKey(name);
   for (auto it = byNameKey_.constFind(key); it != byNameKey_.cend() && it.key() == key; ++it)
     if (it.value() != except) return true;
   return false;

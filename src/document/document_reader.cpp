@@ -1,7 +1,9 @@
 #include "document/document_reader.h"
 
-#include "core/current_error.h"
+#include <QHash>
+#include <QSet>
 
+#include "core/current_error.h"
 #include "core/ids.h"
 #include "document/class_registry.h"
 #include "document/control_registry.h"
@@ -83,14 +85,76 @@ bool acceptedText(const PropertyDescriptor &descriptor, const QString &value, co
   return false;
 }
 
+// The TYPE and VALUE attributes of a property element, found in one pass; the first of each name counts.
+struct PropertyMarks {
+  QString type;
+  QString value;
+};
+
+PropertyMarks propertyMarks(const XmlElement &element) {
+  static const QString typeName = markers::type();
+  static const QString valueName = markers::value();
+  PropertyMarks marks;
+  bool typeSeen = false;
+  bool valueSeen = false;
+  for (const auto &[name, text] : element.attributes) {
+    if (!typeSeen && name == typeName) {
+      marks.type = text;
+      typeSeen = true;
+    } else if (!valueSeen && name == valueName) {
+      marks.value = text;
+      valueSeen = true;
+    }
+  }
+  return marks;
+}
+
+// Finds properties as findProperty does, quicker for documents the program wrote, whose properties come
+// in the order of their table: the descriptor after the one found last is tried first. That shortcut is
+// taken only in tables whose names all differ, where an exact match is the one findProperty gives.
+class PropertyFinder {
+ public:
+  // A new object's properties follow.
+  void restart() { next_ = 0; }
+
+  const PropertyDescriptor *find(const PropertyTable &table, const QString &name) {
+    if (&table != table_) {
+      table_ = &table;
+      unique_ = namesDiffer(table);
+      next_ = 0;
+    }
+    if (unique_ && next_ < table.size() && table.at(next_).name == name) return &table.at(next_++);
+    const PropertyDescriptor *found = findProperty(table, name);
+    if (found) next_ = found - table.constData() + 1;
+    return found;
+  }
+
+ private:
+  bool namesDiffer(const PropertyTable &table) {
+    const auto known = uniqueTables_.constFind(&table);
+    if (known != uniqueTables_.cend()) return *known;
+    QSet<QString> names;
+    for (const PropertyDescriptor &descriptor : table) names.insert(descriptor.name);
+    const bool differ = names.size() == table.size();
+    uniqueTables_.insert(&table, differ);
+    return differ;
+  }
+
+  const PropertyTable *table_ = nullptr;
+  bool unique_ = false;
+  qsizetype next_ = 0;
+  QHash<const PropertyTable *, bool> uniqueTables_;  // tables outlive the reading of one document
+};
+
 void applyProperty(const XmlElement &element, Persistent &object, bool documentObject, const XmlElement *field,
-                   DocumentSink *sink) {
-  const QString type = element.attribute(markers::type());
-  if (type == markers::classMarker()) return;
+                   DocumentSink *sink, PropertyFinder *finder = nullptr) {
+  const PropertyMarks marks = propertyMarks(element);
+  if (marks.type == markers::classMarker()) return;
   if (!documentObject && sameName(element.name, markers::controlId())) return;
-  const PropertyDescriptor *descriptor = findProperty(object.publishedProperties(), element.name);
-  if (!descriptor || !descriptor->persisted() || !isKnownMarker(type)) return;
-  const QString value = element.attribute(markers::value());
+  const PropertyTable &table = object.publishedProperties();
+  const PropertyDescriptor *descriptor = finder ? finder->find(table, element.name) : findProperty(table, element.name);
+  if (!descriptor || !descriptor->persisted() || !isKnownMarker(marks.type)) return;
+  const QString &value = marks.value;
   if (field && !withinLimit(*descriptor, value, *field, sink)) return;
   if (!acceptedText(*descriptor, value, field, sink)) return;
   try {
@@ -100,7 +164,7 @@ void applyProperty(const XmlElement &element, Persistent &object, bool documentO
     if (sink)
       sink->warning(QStringLiteral("模板中%1的 %2 值 %3 未采用: %4")
                         .arg(field ? QStringLiteral("字段 ") + fieldLabel(*field) + u' ' : QString(), descriptor->name,
-                             element.attribute(markers::value()).left(40), currentErrorText()));
+                             value.left(40), currentErrorText()));
   }
 }
 
@@ -158,13 +222,16 @@ std::unique_ptr<TEditPanels> readDocument(const QString &text, DocumentSink &sin
     if (isFieldElement(child, panelsElement)) buildField(child, *document, sink);
 
   const ControlRegistry &registry = currentRegistry();
+  PropertyFinder finder;
   for (const XmlElement &child : panelsElement.children) {
     if (!isFieldElement(child, panelsElement)) continue;
     const QString identity = readFieldIdentity(child).trimmed();
     if (identity.isEmpty()) continue;  // a field without identity keeps its defaults
     Persistent *persistent = persistentOf(registry.findById(identity));
     if (!persistent) continue;
-    for (const XmlElement &property : child.children) applyProperty(property, *persistent, false, &child, &sink);
+    finder.restart();
+    for (const XmlElement &property : child.children)
+      applyProperty(property, *persistent, false, &child, &sink, &finder);
   }
   return document;
 }

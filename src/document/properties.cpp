@@ -4,11 +4,20 @@
 
 namespace op {
 
+namespace {
+
+// Equal in any letter case; names of another length are passed over without a call.
+bool sameIgnoringCase(const QString &a, QStringView b) {
+  return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
 const PropertyDescriptor *findProperty(const PropertyTable &table, const QString &name) {
   for (const PropertyDescriptor &descriptor : table)  // documents spell names exactly: try that first
-    if (descriptor.name == name) return &descriptor;
+    if (descriptor.name.size() == name.size() && descriptor.name == name) return &descriptor;
   for (const PropertyDescriptor &descriptor : table)
-    if (descriptor.name.compare(name, Qt::CaseInsensitive) == 0) return &descriptor;
+    if (sameIgnoringCase(descriptor.name, name)) return &descriptor;
   return nullptr;
 }
 
@@ -57,9 +66,9 @@ bool parseValue(const PropertyDescriptor &descriptor, const QString &text, QVari
       value = text;
       return true;
     case PropertyKind::Enum: {
-      const QString identifier = text.trimmed();
+      const QStringView identifier = QStringView(text).trimmed();
       for (int ordinal = 0; ordinal < descriptor.enumNames.size(); ++ordinal) {
-        if (descriptor.enumNames.at(ordinal).compare(identifier, Qt::CaseInsensitive) == 0) {
+        if (sameIgnoringCase(descriptor.enumNames.at(ordinal), identifier)) {
           value = ordinal;
           return true;
         }
@@ -68,14 +77,14 @@ bool parseValue(const PropertyDescriptor &descriptor, const QString &text, QVari
     }
     case PropertyKind::Num: {
       bool ok = false;
-      const qint64 number = text.trimmed().toLongLong(&ok);
+      const qint64 number = QStringView(text).trimmed().toLongLong(&ok);
       if (!ok || number < descriptor.minimum || number > descriptor.maximum) return false;
       value = number;
       return true;
     }
     case PropertyKind::Float: {
       bool ok = false;
-      const double number = text.trimmed().toDouble(&ok);
+      const double number = QStringView(text).trimmed().toDouble(&ok);
       if (!ok) return false;
       value = number;
       return true;

@@ -129,6 +129,7 @@ class FastReader {
     skipBlanks();
     QString value;
     if (!readValue(value)) return false;
+    if (element.attributes.isEmpty()) element.attributes.reserve(2);  // a property's VALUE and TYPE
     element.attributes.append({pool_.get(name), std::move(value)});
     return true;
   }

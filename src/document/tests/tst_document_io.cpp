@@ -1,7 +1,9 @@
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QtTest>
+
+#include <algorithm>
+#include <ctime>
 
 #include "core/base64.h"
 #include "core/ids.h"
@@ -49,6 +51,43 @@ QByteArray imageBytes(const char *format) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format);
   return bytes;
+}
+
+double threadProcessorMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Reads a document of `count` fields, each with its own name, identity and number, three times; checks that
+// every field came back whole and gives the least processor time a reading took.
+void readManyFields(int count, double &leastMs) {
+  QString fields;
+  QStringList ids;
+  for (int i = 0; i < count; ++i) {
+    ids << getId();
+    fields += fieldElement("TTestField", prop("ControlName", QStringLiteral("Field%1").arg(i), "CHAR") +
+                                             prop("ControlId", ids.last(), "CHAR") +
+                                             prop("Count", QString::number(i), "NUM"));
+  }
+  const QString text = documentText(fields);
+  for (int run = 0; run < 3; ++run) {
+    const double start = threadProcessorMs();
+    auto document = readDocument(text);
+    const double spent = threadProcessorMs() - start;
+    leastMs = run == 0 ? spent : std::min(leastMs, spent);
+    const auto built = testFields(*document);
+    QCOMPARE(built.size(), count);
+    QCOMPARE(built.last()->name(), QStringLiteral("Field%1").arg(count - 1));
+    QCOMPARE(designRegistry().findById(ids[count / 2]), built[count / 2]);
+    QSet<QString> names;
+    for (int i = 0; i < count; ++i) {
+      QCOMPARE(built[i]->GetID(), ids[i]);
+      QCOMPARE(built[i]->count, i);
+      names.insert(built[i]->name());
+    }
+    QCOMPARE(names.size(), count);
+  }
 }
 
 }  // namespace
@@ -238,37 +277,20 @@ class TestDocumentIo : public QObject {
   }
 
   // Every field is looked up by its identity and its name while a document loads; the look-ups must not walk
-  // the whole registry, or a large template takes minutes to open.
+  // the whole registry, or a large template takes minutes to open. Four times the fields take about four
+  // times as long; a reader walking the fields read so far for each new one takes about sixteen times as
+  // long. Processor time of this thread, the least of three readings, so other work on the machine does not
+  // decide the outcome.
   void largeDocumentLoadsInLinearTime() {
-    constexpr int kFields = 16000;
-    QString fields;
-    QStringList ids;
-    for (int i = 0; i < kFields; ++i) {
-      ids << getId();
-      fields += fieldElement("TTestField", prop("ControlName", QStringLiteral("Field%1").arg(i), "CHAR") +
-                                               prop("ControlId", ids.last(), "CHAR") +
-                                               prop("Count", QString::number(i), "NUM"));
-    }
-    const QString text = documentText(fields);
-    QElapsedTimer timer;
-    timer.start();
-    auto document = readDocument(text);
-    const qint64 elapsed = timer.elapsed();
-    const auto built = testFields(*document);
-    QCOMPARE(built.size(), kFields);
-    QCOMPARE(built.last()->GetID(), ids.last());
-    QCOMPARE(built.last()->name(), QStringLiteral("Field%1").arg(kFields - 1));
-    QCOMPARE(built.last()->count, kFields - 1);
-    QCOMPARE(designRegistry().findById(ids[kFields / 2]), built[kFields / 2]);
-    QSet<QString> names;
-    for (int i = 0; i < kFields; ++i) {
-      QCOMPARE(built[i]->GetID(), ids[i]);
-      QCOMPARE(built[i]->count, i);
-      names.insert(built[i]->name());
-    }
-    QCOMPARE(names.size(), kFields);
-    document.reset();
-    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 fields took %2 ms").arg(kFields).arg(elapsed)));
+    double small = 0;
+    double large = 0;
+    readManyFields(2000, small);
+    if (QTest::currentTestFailed()) return;
+    readManyFields(8000, large);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(
+        large < small * 8,
+        qPrintable(QStringLiteral("2000 fields: %1 ms, 8000 fields: %2 ms of processor time").arg(small).arg(large)));
   }
 
   void propertyElementIsApplied_data() {
