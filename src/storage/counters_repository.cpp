@@ -7,6 +7,10 @@
 
 namespace op {
 
+CountersRepository::CountersRepository(Database &db) : db_(db) {}
+
+CountersRepository::~CountersRepository() = default;
+
 QString CountersRepository::sequence(int counter) const {
   if (!validCounter(counter)) throw DbError(QStringLiteral("计数器编号无效: %1").arg(counter + 1));
   return appCounterSequence(counter + 1);
@@ -99,11 +103,16 @@ void CountersRepository::storeInteger(const QString &controlId, int slot, int va
 }
 
 QString CountersRepository::dictionaryData(const QString &dirId, int entryId) {
-  auto q = db_.NewStatement(
-      QStringLiteral("select DictData from PP_DictDetail where Trim(DirId) = :DirId and ID = :EntryId"));
-  q->bindValues({{"DirId", dirId.trimmed()}, {"EntryId", entryId}});
-  q->open();
-  return q->next() ? q->text(QStringLiteral("DictData")) : QString();
+  if (!dictionaryData_)
+    dictionaryData_ = db_.NewStatement(
+        QStringLiteral("select DictData from PP_DictDetail where Trim(DirId) = :DirId and ID = :EntryId"));
+  Statement &q = *dictionaryData_;
+  q.bind(QStringLiteral("DirId"), dirId.trimmed());
+  q.bind(QStringLiteral("EntryId"), entryId);
+  q.open();
+  const QString data = q.next() ? q.text(QStringLiteral("DictData")) : QString();
+  q.close();
+  return data;
 }
 
 }  // namespace op

@@ -4,11 +4,13 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace op {
 
 class Database;
+class Statement;
 
 // The ten serial counters (sequences GEN_PP_APP_ID_1 to _10, numbered 0-9 here) and the values serial
 // fields keep in PP_EXTDATA: the last date of a date part and the last entered integer of an integer part.
@@ -21,7 +23,10 @@ class CountersRepository {
   static constexpr int kIntegerValue = 3;
   static constexpr int kDateValue = 9;
 
-  explicit CountersRepository(Database &db) : db_(db) {}
+  explicit CountersRepository(Database &db);
+  ~CountersRepository();
+  CountersRepository(const CountersRepository &) = delete;
+  CountersRepository &operator=(const CountersRepository &) = delete;
 
   // True for counter numbers 0-9.
   static bool validCounter(int counter) { return counter >= 0 && counter < kCounterCount; }
@@ -52,6 +57,7 @@ class CountersRepository {
                    const QVariant &dateValue, const QVariant &intValue);
 
   Database &db_;
+  std::unique_ptr<Statement> dictionaryData_;  // prepared on first use, reused for every copy
 };
 
 }  // namespace op

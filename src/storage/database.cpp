@@ -84,6 +84,7 @@ Database::Database(const DatabaseConnection &connection) : connection_(connectio
 }
 
 Database::~Database() {
+  sequenceSteps_.clear();
   for (auto &statement : shared_) statement.reset();
   for (Statement *statement : statements_) statement->detach();
   statements_.clear();
@@ -170,14 +171,24 @@ void Database::execute(const QString &sql, const QVariantMap &parameters) {
   statement.execute();
 }
 
+Statement &Database::sequenceStep(const QString &name) {
+  std::unique_ptr<Statement> &step = sequenceSteps_[name];
+  if (!step)
+    step =
+        NewStatement(QStringLiteral("select gen_id(%1, cast(:step as bigint)) as newid from rdb$database").arg(name));
+  return *step;
+}
+
 qint64 Database::nextValue(const QString &sequence, qint64 step) {
   const QString name = validatedSequenceName(sequence);
-  Statement statement(*this,
-                      QStringLiteral("select gen_id(%1, cast(:step as bigint)) as newid from rdb$database").arg(name));
+  Statement &statement = sequenceStep(name);
   statement.bind(QStringLiteral("step"), step);
   statement.execute();
-  if (!statement.next()) throw DbError(QStringLiteral("无法读取序列 ") + name);
-  return statement.toInt64(QStringLiteral("newid"));
+  const bool read = statement.next();
+  const qint64 value = read ? statement.toInt64(QStringLiteral("newid")) : 0;
+  statement.close();
+  if (!read) throw DbError(QStringLiteral("无法读取序列 ") + name);
+  return value;
 }
 
 void Database::restartSequence(const QString &sequence, qint64 value) {

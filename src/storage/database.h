@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
 #include <type_traits>
@@ -71,7 +72,8 @@ class Database {
   bool inTransaction() const { return transaction_ != nullptr; }
 
   // Sequences, by a name of letters, digits and "_" only (anything else throws DbError). Sequences are
-  // outside transactions: their changes stay whatever happens to the transaction.
+  // outside transactions: their changes stay whatever happens to the transaction. Each sequence's step is
+  // prepared once per connection and reused.
   qint64 nextValue(const QString &sequence, qint64 step = 1);
   qint64 currentValue(const QString &sequence) { return nextValue(sequence, 0); }
   // The sequence's current value becomes `value`: the next nextValue() returns value + 1.
@@ -87,12 +89,14 @@ class Database {
   void unregisterStatement(Statement *statement) { statements_.erase(statement); }
   void closeAllResults();
   void endTransaction(bool commit);
+  Statement &sequenceStep(const QString &name);
 
   DatabaseConnection connection_;
   Firebird::IAttachment *attachment_ = nullptr;
   Firebird::ITransaction *transaction_ = nullptr;
   std::set<Statement *> statements_;
   std::array<std::unique_ptr<Statement>, SharedStatementCount> shared_;
+  std::map<QString, std::unique_ptr<Statement>> sequenceSteps_;  // by validated sequence name
 };
 
 template <typename Change>
