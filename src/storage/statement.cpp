@@ -79,6 +79,21 @@ QVariant scaled(qint64 value, int scale, QMetaType::Type plainType) {
   return double(value) * std::pow(10.0, scale);
 }
 
+// A text for a text blob parameter of the database's character set travels in the message as VARCHAR and
+// the engine makes the blob from it: the same bytes stored, without the exchanges of creating and closing a
+// blob on a server. Longer texts, binary blobs and other character sets are written as blobs.
+bool inlineTextBlob(const QVariant &value, Firebird::IMessageMetadata *declared, unsigned index, qsizetype &budget) {
+  if (value.typeId() != QMetaType::QString) return false;
+  fb::Status status;
+  const bool textBlob = fb::guarded(
+      [&] { return declared->getSubType(&status, index) == 1 && declared->getCharSet(&status, index) == CharsetUtf8; });
+  if (!textBlob) return false;
+  const qsizetype bytes = value.toString().toUtf8().size();
+  if (bytes > budget) return false;
+  budget -= bytes;
+  return true;
+}
+
 bool isTextValue(const QVariant &value) {
   return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
@@ -166,6 +181,7 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
     if (count != unsigned(markers_.size())) throw DbError(QStringLiteral("SQL 参数个数不符: ") + sql_);
     builder.reset(fb::guarded([&] { return declared->getBuilder(&status); }));
     QVector<const BoundValue *> values(count);
+    qsizetype inlineBudget = kMaxVaryingBytes;  // the whole message stays well inside the engine's limit
     for (unsigned i = 0; i < count; ++i) {
       const auto found = bound_.constFind(markers_[int(i)]);
       if (found == bound_.constEnd()) throw DbError(QStringLiteral("SQL 参数 :%1 没有赋值").arg(markers_[int(i)]));
@@ -173,8 +189,10 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
       const QVariant &value = found->value;
       if (value.isNull() && !isTextValue(value)) continue;  // NULL keeps the declared type
       const unsigned declaredType = fb::guarded([&] { return declared->getType(&status, i); }) & ~1u;
+      const bool blobText =
+          declaredType == SQL_BLOB && isTextValue(value) && !inlineTextBlob(value, declared.get(), i, inlineBudget);
       fb::guarded([&] {
-        if (declaredType == SQL_BLOB && isTextValue(value)) return;  // written as a blob below
+        if (blobText) return;  // written as a blob below
         switch (value.typeId()) {
           case QMetaType::Bool:
             if (declaredType == SQL_BOOLEAN) return;

@@ -75,6 +75,37 @@ class TestDatabase_ : public QObject {
     QCOMPARE(op::fromStorageText(q.text("customdata")), bytes);
   }
 
+  // A text for a text blob is stored as given, whether it is short enough to travel inside the statement's
+  // message or long enough to be written as a blob of its own.
+  void textBlobStoredAsGiven_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("32765 bytes") << QString(32765, 'a');
+    QTest::newRow("32766 bytes") << QString(32766, 'b');
+    QTest::newRow("Chinese, 32763 bytes") << QString(10921, QChar(0x6587));
+    QTest::newRow("Chinese, 32766 bytes") << QString(10922, QChar(0x6587));
+    QTest::newRow("mixed, line breaks") << QStringLiteral("收货人\r\nO'Brien \"快递\"\t%_?");
+  }
+
+  void textBlobStoredAsGiven() {
+    QFETCH(QString, text);
+    auto insert = db().NewStatement(
+        "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip) values (Gen_Id(GEN_PP_PRINTHISTORY_ID, "
+        "1), :InnerID, 'T', :Blob, 1)");
+    insert->bind("InnerID", "BLOBTEXT");
+    insert->bindBlobText("Blob", text);
+    insert->execute();
+    QCOMPARE(insert->rowsAffected(), 1);
+    db().commit();
+    auto read = db().NewStatement("select PrintData from PP_PrintHistory where innerid = :InnerID");
+    read->bind("InnerID", "BLOBTEXT");
+    read->open();
+    QVERIFY(read->next());
+    QVERIFY(!read->isNull("PrintData"));
+    QCOMPARE(read->bytes("PrintData"), text.toUtf8());
+    QCOMPARE(read->text("PrintData"), text);
+  }
+
   void templateDocumentRoundTrips() {
     const QString document = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<ROOT Title=\"发货单/出库 ~?>>\"/>";
     const QString stored = op::documentToStorageText(document);
