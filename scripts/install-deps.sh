@@ -16,8 +16,8 @@ PACKAGES=(
   xvfb xauth x11-utils poppler-utils zbar-tools python3-openpyxl python3-xlwt
   cups cups-bsd printer-driver-cups-pdf libcups2-dev
   libzint-dev
-  libzip-dev libqt6sql6-psql libqt6sql6-mysql tdsodbc odbc-mdbtools python3-odf postgresql
-  dpkg-dev man-db
+  libzip-dev libexpat1-dev libqt6sql6-psql libqt6sql6-mysql tdsodbc odbc-mdbtools python3-odf postgresql
+  dpkg-dev man-db time
   clang-14 libclang-rt-14-dev
 )
 

@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace op::data {
 
@@ -146,7 +148,22 @@ QString groupThousands(const QString &whole) {
   return grouped;
 }
 
-QString formatDecimal(double value, const QList<Token> &tokens, bool negativeSection) {
+// A decimal format's placeholders and the text around them.
+struct DecimalPattern {
+  bool textOnly = false;  // no placeholder: the section's text is shown
+  bool scientific = false;
+  bool percent = false;
+  int thousandsScale = 0;  // trailing commas: the value is divided by 1000 per comma
+  int decimals = 0;        // places shown at most
+  int requiredDecimals = 0;
+  int minWhole = 0;            // zeros before the point
+  bool wholeOptional = false;  // a zero whole part is left out
+  bool grouped = false;
+  QString prefix, suffix, text;
+};
+
+DecimalPattern decimalPattern(const QList<Token> &tokens) {
+  DecimalPattern d;
   // Placeholders and what surrounds them.
   qsizetype first = -1, last = -1;
   for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -156,43 +173,58 @@ QString formatDecimal(double value, const QList<Token> &tokens, bool negativeSec
       last = i;
     }
   }
-  if (first < 0) return formatText(tokens);  // no number shown: only the text
-  QString pattern, prefix, suffix;
-  bool percent = false, scientific = false;
+  d.text = formatText(tokens);
+  d.textOnly = first < 0;
+  QString pattern;
   for (qsizetype i = 0; i < tokens.size(); ++i) {
     const Token &t = tokens[i];
-    if (!t.literal && t.text == "%") percent = true;
-    if (!t.literal && (t.text == "E" || t.text == "e")) scientific = true;
-    if (i < first) prefix += t.text;
-    else if (i > last) suffix += t.text;
+    if (!t.literal && t.text == "%") d.percent = true;
+    if (!t.literal && (t.text == "E" || t.text == "e")) d.scientific = true;
+    if (i < first)
+      d.prefix += t.text;
+    else if (i > last)
+      d.suffix += t.text;
     else pattern += t.text;
   }
-  if (scientific) return QString::number(value, 'E', qMax(0, int(pattern.section('.', 1).size())));
-  if (percent) value *= 100;
-  // Trailing commas scale by thousands.
+  if (d.scientific) {
+    d.decimals = qMax(0, int(pattern.section('.', 1).size()));
+    return d;
+  }
   while (pattern.endsWith(',')) {
     pattern.chop(1);
-    value /= 1000;
+    ++d.thousandsScale;
   }
-  const int decimals = pattern.contains('.') ? int(pattern.section('.', 1).count(QRegularExpression("[0#?]"))) : 0;
-  QString number = fixedDigits(value, decimals);
-  // Optional decimals (#) drop trailing zeros.
   const QString fractionPattern = pattern.section('.', 1);
-  if (decimals > 0) {
-    const int required = int(fractionPattern.count('0'));
-    while (number.section('.', 1).size() > required && number.endsWith('0')) number.chop(1);
+  if (pattern.contains('.'))
+    for (const QChar c : fractionPattern) d.decimals += c == '0' || c == '#' || c == '?';
+  d.requiredDecimals = int(fractionPattern.count('0'));
+  const QString wholePattern = pattern.section('.', 0, 0);
+  d.wholeOptional = !wholePattern.contains('0');
+  d.minWhole = int(wholePattern.count('0'));
+  d.grouped = wholePattern.contains(',');
+  return d;
+}
+
+QString formatDecimal(double value, const DecimalPattern &d, bool negativeSection) {
+  if (d.textOnly) return d.text;
+  if (d.scientific) return QString::number(value, 'E', d.decimals);
+  if (d.percent) value *= 100;
+  for (int i = 0; i < d.thousandsScale; ++i) value /= 1000;
+  QString number = fixedDigits(value, d.decimals);
+  // Optional decimals (#) drop trailing zeros.
+  if (d.decimals > 0) {
+    while (number.section('.', 1).size() > d.requiredDecimals && number.endsWith('0')) number.chop(1);
     if (number.endsWith('.')) number.chop(1);
   }
   QString whole = number.section('.', 0, 0);
   const QString fraction = number.contains('.') ? number.section('.', 1) : QString();
-  const QString wholePattern = pattern.section('.', 0, 0);
-  if (whole == "0" && !wholePattern.contains('0')) whole.clear();
-  const int minWhole = int(wholePattern.count('0'));
-  while (whole.size() < minWhole) whole.prepend('0');
-  if (wholePattern.contains(',')) whole = groupThousands(whole);
+  if (whole == "0" && d.wholeOptional) whole.clear();
+  while (whole.size() < d.minWhole) whole.prepend('0');
+  if (d.grouped) whole = groupThousands(whole);
   QString shown = fraction.isEmpty() ? whole : whole + '.' + fraction;
-  const bool negative = value < 0 && !negativeSection && shown.contains(QRegularExpression("[1-9]"));
-  return (negative ? "-" : "") + prefix + shown + suffix;
+  const bool negative = value < 0 && !negativeSection &&
+                        std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c >= '1' && c <= '9'; });
+  return (negative ? "-" : "") + d.prefix + shown + d.suffix;
 }
 
 QString ampm(int hour, const QString &marker) {
@@ -202,7 +234,28 @@ QString ampm(int hour, const QString &marker) {
   return lower ? text.toLower() : text;
 }
 
-QString formatDate(double value, const QList<Token> &tokens, bool date1904) {
+// A date format's tokens with, for each, the text of it and the next four (to find AM/PM and 上午/下午).
+struct DatePattern {
+  QList<Token> tokens;
+  QStringList rests;
+  bool twelveHour = false;
+};
+
+DatePattern datePattern(const QList<Token> &tokens) {
+  DatePattern d;
+  d.tokens = tokens;
+  for (qsizetype i = 0; i < tokens.size(); ++i) {
+    d.rests << formatText(tokens.mid(i, 5));
+    if (tokens[i].literal) continue;
+    if (d.rests[i].startsWith("AM/PM", Qt::CaseInsensitive) || d.rests[i].startsWith("A/P", Qt::CaseInsensitive))
+      d.twelveHour = true;
+  }
+  if (formatText(tokens).contains("上午/下午")) d.twelveHour = true;
+  return d;
+}
+
+QString formatDate(double value, const DatePattern &pattern, bool date1904) {
+  const QList<Token> &tokens = pattern.tokens;
   const double days = std::floor(value);
   qint64 millis = qRound64((value - days) * 86400000.0);
   const qint64 totalSeconds = qRound64(value * 86400.0);
@@ -213,14 +266,7 @@ QString formatDate(double value, const QList<Token> &tokens, bool date1904) {
     date = date.addDays(1);
   }
   const QTime time = QTime(0, 0).addMSecs(int(millis));
-  bool twelveHour = false;
-  QString marker;
-  for (qsizetype i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].literal) continue;
-    const QString rest = formatText(tokens.mid(i, 5));
-    if (rest.startsWith("AM/PM", Qt::CaseInsensitive) || rest.startsWith("A/P", Qt::CaseInsensitive)) twelveHour = true;
-  }
-  if (formatText(tokens).contains("上午/下午")) twelveHour = true;
+  const bool twelveHour = pattern.twelveHour;
   QString out;
   bool lastWasHour = false;
   for (qsizetype i = 0; i < tokens.size();) {
@@ -236,7 +282,7 @@ QString formatDate(double value, const QList<Token> &tokens, bool date1904) {
       ++i;
       continue;
     }
-    const QString rest = formatText(tokens.mid(i, 5));
+    const QString &rest = pattern.rests[i];
     if (rest.startsWith("AM/PM", Qt::CaseInsensitive)) {
       out += ampm(time.hour(), rest);
       i += 5;
@@ -299,6 +345,8 @@ QString formatDate(double value, const QList<Token> &tokens, bool date1904) {
 
 QString GeneralNumber(double value) {
   if (std::isnan(value) || std::isinf(value)) return QStringLiteral("#NUM!");
+  // Whole numbers of up to 15 digits show all their digits: the integer's own text, quicker to make.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
   QString text = QString::number(value, 'g', 15);
   if (text == "-0") text = "0";
   return text;
@@ -310,32 +358,91 @@ bool IsDateFormat(const QString &code) {
   return dateTokens(tokenize(first));
 }
 
-QString FormatNumber(double value, const QString &code, bool date1904) {
-  if (std::isnan(value) || std::isinf(value)) return QStringLiteral("#NUM!");
-  const QStringList parts = sections(code);
-  QString section = parts.value(0);
+namespace {
+
+// A section of a format code as the formatting needs it, worked out once per code.
+struct ParsedSection {
+  QString text;  // the section as written
+  QList<Token> tokens;
+  bool general = false;        // General, "@" or empty: the value in General
+  bool date = false;           // dates and times
+  bool embedsGeneral = false;  // literal text around the word General
+  bool fraction = false;       // fractions, shown in General
+  DatePattern datePattern;
+  DecimalPattern decimalPattern;
+};
+
+struct ParsedFormat {
+  QList<ParsedSection> sections;
+  // The last value shown and its text: a column often repeats a value (a day's orders share the date).
+  double lastValue = std::numeric_limits<double>::quiet_NaN();
+  bool lastDate1904 = false;
+  QString lastText;
+};
+
+ParsedFormat parse(const QString &code) {
+  ParsedFormat format;
+  for (const QString &section : sections(code)) {
+    ParsedSection parsed;
+    parsed.text = section;
+    const QString trimmed = section.trimmed();
+    parsed.general = trimmed.isEmpty() || trimmed.compare("General", Qt::CaseInsensitive) == 0 || trimmed == "@";
+    parsed.tokens = tokenize(section);
+    parsed.date = dateTokens(parsed.tokens);
+    parsed.embedsGeneral = formatText(parsed.tokens).contains("General", Qt::CaseInsensitive);
+    parsed.fraction = section.contains('/') && !section.contains('"');
+    if (parsed.date)
+      parsed.datePattern = datePattern(parsed.tokens);
+    else
+      parsed.decimalPattern = decimalPattern(parsed.tokens);
+    format.sections << parsed;
+  }
+  return format;
+}
+
+// A workbook uses a handful of codes for many cells: each is parsed once per thread.
+ParsedFormat &parsedFormat(const QString &code) {
+  thread_local QHash<QString, ParsedFormat> cache;
+  if (const auto found = cache.find(code); found != cache.end()) return *found;
+  if (cache.size() >= 1024) cache.clear();
+  return *cache.insert(code, parse(code));
+}
+
+QString formatParsed(double value, const ParsedFormat &format, bool date1904) {
+  const QList<ParsedSection> &parts = format.sections;
+  const ParsedSection *section = &parts[0];
   bool negativeSection = false;
-  if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty()) {
-    section = parts[1];
+  if (value < 0 && parts.size() >= 2 && !parts[1].text.isEmpty()) {
+    section = &parts[1];
     negativeSection = true;
   } else if (value == 0 && parts.size() >= 3) {
-    section = parts[2];
+    section = &parts[2];
   }
-  const QString trimmed = section.trimmed();
-  if (trimmed.isEmpty() || trimmed.compare("General", Qt::CaseInsensitive) == 0 || trimmed == "@")
-    return GeneralNumber(value);
-  const QList<Token> tokens = tokenize(section);
-  if (dateTokens(tokens)) {
+  if (section->general) return GeneralNumber(value);
+  if (section->date) {
     if (value < 0 || value > 2958465) return GeneralNumber(value);  // beyond 9999-12-31: the sheet shows ####
-    return formatDate(value, tokens, date1904);
+    return formatDate(value, section->datePattern, date1904);
   }
-  const QString general = formatText(tokens);
-  if (general.contains("General", Qt::CaseInsensitive)) {
-    QString shown = general;
+  if (section->embedsGeneral) {
+    QString shown = formatText(section->tokens);
     return shown.replace("General", GeneralNumber(negativeSection ? -value : value), Qt::CaseInsensitive);
   }
-  if (section.contains('/') && !section.contains('"')) return GeneralNumber(value);  // fractions
-  return formatDecimal(negativeSection ? -value : value, tokens, negativeSection);
+  if (section->fraction) return GeneralNumber(value);
+  return formatDecimal(negativeSection ? -value : value, section->decimalPattern, negativeSection);
+}
+
+}  // namespace
+
+QString FormatNumber(double value, const QString &code, bool date1904) {
+  if (std::isnan(value) || std::isinf(value)) return QStringLiteral("#NUM!");
+  ParsedFormat &format = parsedFormat(code);
+  // The same bits: -0 and 0 may show differently.
+  if (std::memcmp(&value, &format.lastValue, sizeof value) == 0 && date1904 == format.lastDate1904)
+    return format.lastText;
+  format.lastText = formatParsed(value, format, date1904);
+  format.lastValue = value;
+  format.lastDate1904 = date1904;
+  return format.lastText;
 }
 
 }  // namespace op::data

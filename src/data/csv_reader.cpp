@@ -1,5 +1,7 @@
 #include "data/csv_reader.h"
 
+#include <cstring>
+
 namespace op::data {
 namespace {
 
@@ -35,35 +37,52 @@ bool CsvReader::refill() {
   return !more.isEmpty();
 }
 
-bool CsvReader::next(QByteArray &record) {
+qsizetype CsvReader::scan(bool &quoted, int &lineBreaks) const {
+  const char *data = buffer_.constData();
+  const qsizetype size = buffer_.size();
+  quoted = false;
+  lineBreaks = 0;
+  // Most records hold no quote: the line break ends them.
+  const auto *newline = static_cast<const char *>(std::memchr(data + pos_, '\n', size_t(size - pos_)));
+  const qsizetype lineEnd = newline ? newline - data : size;
+  if (!std::memchr(data + pos_, '"', size_t(lineEnd - pos_))) {
+    const auto *cr = static_cast<const char *>(std::memchr(data + pos_, '\r', size_t(lineEnd - pos_)));
+    return cr ? cr - data : lineEnd;
+  }
+  bool fieldStart = true;
+  qsizetype i = pos_;
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < size && data[i + 1] == '"') {
+          ++i;
+        } else if (i + 1 == size && !eof_) {
+          break;  // whether the quote is doubled is in the next block
+        } else {
+          quoted = false;
+        }
+      } else if (c == '\n') {
+        ++lineBreaks;
+      }
+      continue;
+    }
+    if (c == '\n' || c == '\r') break;
+    quoted = fieldStart && c == '"';
+    fieldStart = c == ',';
+  }
+  return i;
+}
+
+bool CsvReader::next(QByteArrayView &record) {
   if (!error_.isEmpty()) return false;
   for (;;) {
     // Scans from the record's start; a record cut by the block's end is scanned again after a refill.
+    bool quoted = false;
+    int lineBreaks = 0;
+    const qsizetype i = scan(quoted, lineBreaks);
     const char *data = buffer_.constData();
     const qsizetype size = buffer_.size();
-    bool fieldStart = true, quoted = false;
-    int lineBreaks = 0;
-    qsizetype i = pos_;
-    for (; i < size; ++i) {
-      const char c = data[i];
-      if (quoted) {
-        if (c == '"') {
-          if (i + 1 < size && data[i + 1] == '"') {
-            ++i;
-          } else if (i + 1 == size && !eof_) {
-            break;  // whether the quote is doubled is in the next block
-          } else {
-            quoted = false;
-          }
-        } else if (c == '\n') {
-          ++lineBreaks;
-        }
-        continue;
-      }
-      if (c == '\n' || c == '\r') break;
-      quoted = fieldStart && c == '"';
-      fieldStart = c == ',';
-    }
     if (i - pos_ > kMaxRecordBytes) {
       error_ = QStringLiteral("数据文件 %1 第 %2 行: 一条记录超过 1 MiB").arg(path_).arg(nextLine_);
       return false;
@@ -78,12 +97,12 @@ bool CsvReader::next(QByteArray &record) {
       return false;
     }
     if (!ended && pos_ >= size) return false;  // the end of the file
-    record = buffer_.mid(pos_, i - pos_);
+    record = QByteArrayView(data + pos_, i - pos_);
     recordLine_ = nextLine_;
     nextLine_ += 1 + lineBreaks;
     pos_ = i;
     if (pos_ < size && data[pos_] == '\r') ++pos_;
-    if (pos_ < buffer_.size() && data[pos_] == '\n' && (i == pos_ || data[i] == '\r')) ++pos_;
+    if (pos_ < size && data[pos_] == '\n' && (i == pos_ || data[i] == '\r')) ++pos_;
     return true;
   }
 }

@@ -13,14 +13,18 @@ namespace op::data {
 class CsvReader {
  public:
   bool open(const QString &path, QString *error);
-  // The next record's bytes without its line break; false at the end or after a failure (error()).
-  bool next(QByteArray &record);
+  // The next record's bytes without its line break, valid until the next call; false at the end or after a
+  // failure (error()).
+  bool next(QByteArrayView &record);
   QString error() const { return error_; }
   // Line on which the record last returned starts (the header is line 1).
   int line() const { return recordLine_; }
 
  private:
   bool refill();
+  // End of the record starting at pos_ within the buffer (the line break or the buffer's end); `quoted` tells
+  // whether it ends inside a quoted field, `lineBreaks` counts the line breaks inside quoted fields.
+  qsizetype scan(bool &quoted, int &lineBreaks) const;
 
   QFile file_;
   QString path_;

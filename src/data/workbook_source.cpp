@@ -1,5 +1,7 @@
 #include "data/workbook_source.h"
 
+#include <functional>
+
 namespace op::data {
 namespace {
 
@@ -20,18 +22,30 @@ QStringList headerFrom(const QStringList &cells) {
   return names;
 }
 
+using SpoolDone = std::function<void(std::unique_ptr<RowSpool>)>;
+
+// Reads a sheet and copies its rows into a spool, handed over once the sheet has been read to its end.
 class WorkbookRowStream : public RowStream {
  public:
-  WorkbookRowStream(std::unique_ptr<SheetReader> reader, QStringList columns, QString where)
-      : reader_(std::move(reader)), columns_(std::move(columns)), where_(std::move(where)) {}
+  WorkbookRowStream(std::unique_ptr<SheetReader> reader, QStringList columns, QString where, SpoolDone done)
+      : reader_(std::move(reader)), columns_(std::move(columns)), where_(std::move(where)), done_(std::move(done)) {
+    spool_ = std::make_unique<RowSpool>();
+    if (!spool_->begin()) spool_.reset();
+  }
   QStringList columns() const override { return columns_; }
   bool next(SourceRow &row) override {
     row.key.clear();
     while (reader_->nextRow(row.cells)) {
       if (blank(row.cells)) continue;
       row.cells.resize(columns_.size());
+      if (spool_) spool_->append(row.cells);
       return true;
     }
+    if (spool_ && reader_->error().isEmpty()) {
+      spool_->finish();
+      if (spool_->complete()) done_(std::move(spool_));
+    }
+    spool_.reset();
     return false;
   }
   QString error() const override {
@@ -43,6 +57,25 @@ class WorkbookRowStream : public RowStream {
   std::unique_ptr<SheetReader> reader_;
   QStringList columns_;
   QString where_;
+  SpoolDone done_;
+  std::unique_ptr<RowSpool> spool_;
+};
+
+class SpooledRowStream : public RowStream {
+ public:
+  SpooledRowStream(QStringList columns, std::unique_ptr<RowSpool::Reader> reader, qint64 rows)
+      : columns_(std::move(columns)), reader_(std::move(reader)), rows_(rows) {}
+  QStringList columns() const override { return columns_; }
+  qint64 rowCount() const override { return rows_; }
+  bool next(SourceRow &row) override {
+    row.key.clear();
+    return reader_->next(row.cells);
+  }
+
+ private:
+  QStringList columns_;
+  std::unique_ptr<RowSpool::Reader> reader_;
+  qint64 rows_;
 };
 
 // Sheet names as listed by the older drivers end in "$" ("Sheet1$"); stored bindings may use either.
@@ -68,10 +101,25 @@ bool WorkbookSource::open(QString *error) {
   return true;
 }
 
+WorkbookSource::~WorkbookSource() = default;
+
 void WorkbookSource::close() {
   if (open_) unload();
   open_ = false;
   sheets_.clear();
+  spooled_.clear();
+  ++generation_;  // a stream of the closed workbook keeps its rows to itself
+}
+
+int WorkbookSource::sheetIndex(const QString &table) const {
+  for (int i = 0; i < sheets_.size(); ++i)
+    if (sameSheet(sheets_[i], table)) return i;
+  return table.trimmed().isEmpty() && !sheets_.isEmpty() ? 0 : -1;
+}
+
+qint64 WorkbookSource::rowCount(const QString &table) {
+  const auto spooled = spooled_.find(sheetIndex(table));
+  return spooled != spooled_.end() ? spooled->second.rows->rowCount() : -1;
 }
 
 QStringList WorkbookSource::tables(QString *error) {
@@ -85,11 +133,13 @@ std::unique_ptr<RowStream> WorkbookSource::rows(const QString &table, QString *e
     return nullptr;
   };
   if (!open_) return fail(QStringLiteral("数据源没有打开: %1").arg(path_));
-  int index = -1;
-  for (int i = 0; i < sheets_.size() && index < 0; ++i)
-    if (sameSheet(sheets_[i], table)) index = i;
-  if (index < 0 && table.trimmed().isEmpty() && !sheets_.isEmpty()) index = 0;
+  const int index = sheetIndex(table);
   if (index < 0) return fail(QStringLiteral("工作簿 %1 中没有工作表 \"%2\"").arg(path_, table));
+  if (const auto spooled = spooled_.find(index); spooled != spooled_.end()) {
+    if (auto reader = spooled->second.rows->read())
+      return std::make_unique<SpooledRowStream>(spooled->second.columns, std::move(reader),
+                                                spooled->second.rows->rowCount());
+  }
   QString cause;
   std::unique_ptr<SheetReader> reader = openSheet(index, &cause);
   if (!reader) return fail(QStringLiteral("无法读取工作簿 %1 的工作表 \"%2\": %3").arg(path_, sheets_[index], cause));
@@ -100,8 +150,11 @@ std::unique_ptr<RowStream> WorkbookSource::rows(const QString &table, QString *e
     return fail(QStringLiteral("无法读取工作簿 %1 的工作表 \"%2\": %3").arg(path_, sheets_[index], reader->error()));
   const QStringList header = headerFrom(cells);
   if (header.isEmpty()) return fail(QStringLiteral("工作簿 %1 的工作表 \"%2\" 没有标题行").arg(path_, sheets_[index]));
-  return std::make_unique<WorkbookRowStream>(std::move(reader), header,
-                                             QStringLiteral("工作簿 %1 的工作表 \"%2\"").arg(path_, sheets_[index]));
+  return std::make_unique<WorkbookRowStream>(
+      std::move(reader), header, QStringLiteral("工作簿 %1 的工作表 \"%2\"").arg(path_, sheets_[index]),
+      [this, index, header, generation = generation_](std::unique_ptr<RowSpool> rows) {
+        if (generation == generation_ && !spooled_.count(index)) spooled_[index] = Spooled{header, std::move(rows)};
+      });
 }
 
 }  // namespace op::data

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "data/data_source.h"
+#include "data/row_spool.h"
+
+#include <map>
 
 // Workbook readers: each gives a source whose tables are the sheets, the first row naming the columns.
 namespace op::data {
@@ -16,7 +19,8 @@ class SheetReader {
 
 // A workbook as a source: sheets are tables; the first row that is not blank names the columns (a blank
 // name becomes F1, F2, … by its column), blank rows are skipped, cells right of the last named column are
-// dropped, so a row never holds more than the header's columns.
+// dropped, so a row never holds more than the header's columns. A sheet read to its end is kept in a
+// temporary file while the source is open: it is read again from there and its row count is known.
 class WorkbookSource : public DataSource {
  public:
   WorkbookSource(SourceKind kind, QString path) : kind_(kind), path_(std::move(path)) {}
@@ -28,6 +32,8 @@ class WorkbookSource : public DataSource {
   bool isOpen() const override { return open_; }
   QStringList tables(QString *error) override;
   std::unique_ptr<RowStream> rows(const QString &table, QString *error) override;
+  qint64 rowCount(const QString &table) override;
+  ~WorkbookSource() override;
 
   // Cells kept per row at most, whatever the header says: a sheet of a million columns stays bounded.
   static constexpr int kMaxColumns = 16384;
@@ -40,9 +46,19 @@ class WorkbookSource : public DataSource {
   const QString &path() const { return path_; }
 
  private:
+  int sheetIndex(const QString &table) const;
+
+  // A sheet's header and its rows once read to the end.
+  struct Spooled {
+    QStringList columns;
+    std::unique_ptr<RowSpool> rows;
+  };
+
   SourceKind kind_;
   QString path_;
   QStringList sheets_;
+  std::map<int, Spooled> spooled_;
+  int generation_ = 0;  // counts closings
   bool open_ = false;
 };
 

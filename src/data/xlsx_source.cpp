@@ -1,11 +1,17 @@
-// .xlsx workbooks: a zip of XML parts read with QXmlStreamReader; a sheet is streamed from the zip as it
-// is inflated, so only the shared strings and the styles are held in memory.
+// .xlsx workbooks: a zip of XML parts. The small parts (the list of sheets, relationships, styles) are read
+// with QXmlStreamReader; the shared strings and the sheets, which hold the bulk, go through expat as they are
+// inflated, so only the shared strings and the styles are held in memory.
 #include "data/cell_format.h"
 #include "data/workbook_source.h"
+#include "data/xml_part_parser.h"
 #include "data/zip_archive.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
+
+#include <cctype>
+#include <cstring>
+#include <string>
 
 namespace op::data {
 namespace {
@@ -42,123 +48,198 @@ QString resolveTarget(const QString &target) {
   return parts.join('/');
 }
 
-// Text of an <si> or <is> element: its <t> runs, without phonetic runs (<rPh>). Leaves the reader on the
-// element's end.
-QString richText(QXmlStreamReader &xml) {
-  QString text;
-  int depth = 1, phonetic = 0;
-  while (depth > 0 && !xml.atEnd()) {
-    switch (xml.readNext()) {
-      case QXmlStreamReader::StartElement:
-        ++depth;
-        if (xml.name() == QLatin1StringView("rPh")) ++phonetic;
-        else if (xml.name() == QLatin1StringView("t") && !phonetic) text += xml.readElementText(), --depth;
-        break;
-      case QXmlStreamReader::EndElement:
-        --depth;
-        if (xml.name() == QLatin1StringView("rPh")) --phonetic;
-        break;
-      default:
-        break;
-    }
+// Collects the text of <si> and <is> elements: their <t> runs, without phonetic runs (<rPh>).
+class RichTextCollector {
+ public:
+  void start(const char *name) {
+    if (std::strcmp(name, "rPh") == 0)
+      ++phonetic_;
+    else if (std::strcmp(name, "t") == 0 && !phonetic_)
+      inText_ = true;
   }
-  return text;
-}
+  void end(const char *name) {
+    if (std::strcmp(name, "rPh") == 0)
+      --phonetic_;
+    else if (std::strcmp(name, "t") == 0)
+      inText_ = false;
+  }
+  void characters(const char *text, int length) {
+    if (inText_) text_.append(text, size_t(length));
+  }
+  // The text collected since the last take.
+  QString take() {
+    QString text = QString::fromUtf8(text_.data(), qsizetype(text_.size()));
+    clear();
+    return text;
+  }
+  void clear() {
+    text_.clear();
+    phonetic_ = 0;
+    inText_ = false;
+  }
 
-int columnIndex(QStringView ref, int fallback) {
-  int column = 0;
-  qsizetype i = 0;
-  for (; i < ref.size() && ref[i].isLetter(); ++i) column = column * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+ private:
+  std::string text_;
+  int phonetic_ = 0;
+  bool inText_ = false;
+};
+
+// Column of a cell reference ("AB12" → 27); `fallback` when the reference names none.
+int columnIndex(const char *ref, int fallback) {
+  if (!ref) return fallback;
+  int column = 0, i = 0;
+  for (; std::isalpha(static_cast<unsigned char>(ref[i])) && column <= WorkbookSource::kMaxColumns; ++i)
+    column = column * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
   return i == 0 || column <= 0 ? fallback : column - 1;
 }
 
-class XlsxSheetReader : public SheetReader {
+// The shared strings part: every <si>'s text in order.
+class SharedStringsParser : public XmlPartParser {
+ public:
+  SharedStringsParser(QIODevice &device, const QString &part, QStringList &strings)
+      : XmlPartParser(device, part), strings_(strings) {}
+
+ protected:
+  void startElement(const char *name, const char **) override {
+    if (depth_++ == 0 && std::strcmp(name, "si") == 0)
+      inItem_ = true;
+    else if (inItem_)
+      text_.start(name);
+  }
+  void endElement(const char *name) override {
+    if (--depth_ == 0 && inItem_) {
+      strings_ << text_.take();
+      inItem_ = false;
+    } else if (inItem_) {
+      text_.end(name);
+    }
+  }
+  void characters(const char *text, int length) override { text_.characters(text, length); }
+
+ private:
+  QStringList &strings_;
+  RichTextCollector text_;
+  int depth_ = -1;  // 0 inside <sst>
+  bool inItem_ = false;
+};
+
+// A worksheet part, paused at the end of every <row>: the row's cells as the sheet shows them.
+class XlsxSheetReader : public SheetReader, private XmlPartParser {
  public:
   XlsxSheetReader(std::unique_ptr<QIODevice> device, const QStringList &strings, const QVector<CellStyle> &styles,
-                  bool date1904, QString part)
-      : device_(std::move(device)), xml_(device_.get()), strings_(strings), styles_(styles), date1904_(date1904),
-        part_(std::move(part)) {}
+                  bool date1904, const QString &part)
+      : XmlPartParser(*device, part),
+        device_(std::move(device)),
+        strings_(strings),
+        styles_(styles),
+        date1904_(date1904) {}
 
   bool nextRow(QStringList &cells) override {
     cells.clear();
-    while (!xml_.atEnd()) {
-      const auto token = xml_.readNext();
-      if (token == QXmlStreamReader::StartElement && xml_.name() == QLatin1StringView("row")) {
-        readRow(cells);
-        return !xml_.hasError();
-      }
+    cells_ = &cells;
+    rowEnded_ = false;
+    while (!rowEnded_ && parse()) {
     }
-    if (xml_.hasError()) error_ = xmlProblem(xml_, part_);
-    return false;
+    cells_ = nullptr;
+    return rowEnded_ && XmlPartParser::error().isEmpty();
   }
-  QString error() const override { return error_; }
+  QString error() const override { return XmlPartParser::error(); }
+
+ protected:
+  void startElement(const char *name, const char **attributes) override {
+    if (!inRow_) {
+      if (std::strcmp(name, "row") == 0) inRow_ = true, depth_ = next_ = 0;
+      return;
+    }
+    ++depth_;
+    if (depth_ == 1 && std::strcmp(name, "c") == 0) return startCell(attributes);
+    if (depth_ == 2 && inCell_ && std::strcmp(name, "v") == 0)
+      inValue_ = true;
+    else if (depth_ == 2 && inCell_ && std::strcmp(name, "is") == 0)
+      inInline_ = hasInline_ = true;
+    else if (inInline_)
+      inlineText_.start(name);
+  }
+  void endElement(const char *name) override {
+    if (!inRow_) return;
+    if (depth_ == 0) {  // </row>
+      inRow_ = false;
+      rowEnded_ = true;
+      pause();
+      return;
+    }
+    if (depth_ == 1 && inCell_)
+      finishCell();
+    else if (depth_ == 2)
+      inValue_ = inInline_ = false;
+    else if (inInline_)
+      inlineText_.end(name);
+    --depth_;
+  }
+  void characters(const char *text, int length) override {
+    if (inValue_)
+      value_.append(text, size_t(length));
+    else if (inInline_)
+      inlineText_.characters(text, length);
+  }
 
  private:
-  void readRow(QStringList &cells) {
-    int next = 0;
-    while (!xml_.atEnd()) {
-      const auto token = xml_.readNext();
-      if (token == QXmlStreamReader::EndElement && xml_.name() == QLatin1StringView("row")) return;
-      if (token != QXmlStreamReader::StartElement || xml_.name() != QLatin1StringView("c")) continue;
-      QStringView ref, type;
-      int style = 0;
-      const QXmlStreamAttributes attributes = xml_.attributes();
-      for (const QXmlStreamAttribute &a : attributes) {
-        if (a.name() == QLatin1StringView("r")) ref = a.value();
-        else if (a.name() == QLatin1StringView("t")) type = a.value();
-        else if (a.name() == QLatin1StringView("s")) style = a.value().toInt();
-      }
-      const int column = columnIndex(ref, next);
-      next = column + 1;
-      const QString text = cellText(type, style);
-      if (column >= WorkbookSource::kMaxColumns || text.isEmpty()) continue;
-      if (cells.size() <= column) cells.resize(column + 1);
-      cells[column] = text;
-    }
-    if (xml_.hasError()) error_ = xmlProblem(xml_, part_);
+  void startCell(const char **attributes) {
+    inCell_ = true;
+    column_ = columnIndex(attributeValue(attributes, "r"), next_);
+    next_ = column_ + 1;
+    const char *type = attributeValue(attributes, "t");
+    type_ = type ? type : "";
+    const char *style = attributeValue(attributes, "s");
+    style_ = style ? QByteArrayView(style).toInt() : 0;
+    value_.clear();
+    inlineText_.clear();
+    hasInline_ = false;
   }
 
-  // Reads the cell's children up to its end and gives the text the sheet shows.
-  QString cellText(QStringView type, int style) {
-    QString value, inlineText;
-    bool hasInline = false;
-    while (!xml_.atEnd()) {
-      const auto token = xml_.readNext();
-      if (token == QXmlStreamReader::EndElement && xml_.name() == QLatin1StringView("c")) break;
-      if (token != QXmlStreamReader::StartElement) continue;
-      if (xml_.name() == QLatin1StringView("v")) {
-        value = xml_.readElementText();
-      } else if (xml_.name() == QLatin1StringView("is")) {
-        inlineText = richText(xml_);
-        hasInline = true;
-      } else {
-        xml_.skipCurrentElement();  // formulas and extensions
-      }
-    }
-    if (type == QLatin1StringView("s")) {
+  void finishCell() {
+    inCell_ = false;
+    const QString text = cellText();
+    if (column_ >= WorkbookSource::kMaxColumns || text.isEmpty() || !cells_) return;
+    if (cells_->size() <= column_) cells_->resize(column_ + 1);
+    (*cells_)[column_] = text;
+  }
+
+  // The text the sheet shows for the cell just read.
+  QString cellText() {
+    const QByteArrayView value(value_.data(), qsizetype(value_.size()));
+    if (type_ == "s") {
       bool ok = false;
-      const int index = value.toInt(&ok);
+      const int index = value.trimmed().toInt(&ok);
       return ok && index >= 0 && index < strings_.size() ? strings_[index] : QString();
     }
-    if (type == QLatin1StringView("inlineStr")) return hasInline ? inlineText : value;
-    if (type == QLatin1StringView("str") || type == QLatin1StringView("e")) return value;
-    if (type == QLatin1StringView("b")) return value.trimmed() == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (type == QLatin1StringView("d")) return value.replace('T', ' ');
+    if (type_ == "inlineStr") return hasInline_ ? inlineText_.take() : QString::fromUtf8(value);
+    if (type_ == "str" || type_ == "e") return QString::fromUtf8(value);
+    if (type_ == "b") return value.trimmed() == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type_ == "d") return QString::fromUtf8(value).replace('T', ' ');
     if (value.isEmpty()) return {};
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok) return value;
-    const CellStyle cellStyle = style >= 0 && style < styles_.size() ? styles_[style] : CellStyle();
+    if (!ok) return QString::fromUtf8(value);
+    const CellStyle cellStyle = style_ >= 0 && style_ < styles_.size() ? styles_[style_] : CellStyle();
     return cellStyle.code.isEmpty() ? GeneralNumber(number) : FormatNumber(number, cellStyle.code, date1904_);
   }
 
   std::unique_ptr<QIODevice> device_;
-  QXmlStreamReader xml_;
   const QStringList &strings_;
   const QVector<CellStyle> &styles_;
   bool date1904_;
-  QString part_;
-  QString error_;
+  QStringList *cells_ = nullptr;
+  bool rowEnded_ = false;
+  // Where the parse is: inside a <row> (depth 0 on the row, 1 on a cell, 2 on a cell's child).
+  bool inRow_ = false, inCell_ = false, inValue_ = false, inInline_ = false, hasInline_ = false;
+  int depth_ = 0;
+  int next_ = 0;  // column of a cell without a reference
+  // The cell being read.
+  int column_ = 0, style_ = 0;
+  std::string type_;
+  std::string value_;
+  RichTextCollector inlineText_;
 };
 
 class XlsxSource : public WorkbookSource {
@@ -238,12 +319,10 @@ class XlsxSource : public WorkbookSource {
   bool readSharedStrings(const QString &part, QString *cause) {
     std::unique_ptr<QIODevice> device = zip_->stream(part, cause);
     if (!device) return false;
-    QXmlStreamReader xml(device.get());
-    while (!xml.atEnd()) {
-      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1StringView("si"))
-        strings_ << richText(xml);
+    SharedStringsParser parser(*device, part, strings_);
+    while (parser.parse()) {
     }
-    if (xml.hasError()) return *cause = xmlProblem(xml, part), false;
+    if (!parser.error().isEmpty()) return *cause = parser.error(), false;
     return true;
   }
 

@@ -95,6 +95,47 @@ class TestWorkbooks : public QObject {
     QCOMPARE(t.rows[2].mid(1, 2), QStringList({"李四", first[2].endsWith("50") ? "1234567.89" : "1234567.891"}));
   }
 
+  // A sheet read to its end is read again from the copy kept while the source is open: the same rows, and
+  // its row count known from then on. A reading stopped early keeps nothing.
+  void readsASheetAgainAlike_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlsx") << "orders.xlsx";
+    QTest::newRow("xls") << "orders.xls";
+    QTest::newRow("ods") << "orders.ods";
+  }
+  void readsASheetAgainAlike() {
+    QFETCH(QString, file);
+    const QString path = made(file);
+    QString error;
+    auto source = SourceForFile(path, &error);
+    QVERIFY2(source && source->open(&error), qPrintable(error));
+    const auto readAll = [&](qint64 *count) {
+      QList<QStringList> rows;
+      auto stream = source->rows("订单", &error);
+      if (!stream) return rows;
+      *count = stream->rowCount();
+      rows << stream->columns();
+      for (SourceRow row; stream->next(row);) rows << row.cells;
+      return rows;
+    };
+    {
+      auto stopped = source->rows("订单", &error);
+      SourceRow row;
+      QVERIFY(stopped && stopped->next(row));
+    }
+    QCOMPARE(source->rowCount("订单"), qint64(-1));
+    qint64 count = 0;
+    const QList<QStringList> first = readAll(&count);
+    QCOMPARE(count, qint64(-1));
+    QCOMPARE(first.size(), 4);
+    QCOMPARE(source->rowCount("订单"), qint64(3));
+    QCOMPARE(readAll(&count), first);
+    QCOMPARE(count, qint64(3));
+    source->close();
+    QVERIFY(source->open(&error));
+    QCOMPARE(source->rowCount("订单"), qint64(-1));
+  }
+
   // Inline strings, absolute part names, rich text without its phonetic run, a 1 MB cell, a column left
   // blank in the header (F2), cells without references, formula strings and Booleans.
   void readsHandmadeXlsx() {
