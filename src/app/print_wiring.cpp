@@ -299,6 +299,8 @@ TFrmPrintPreview *PrintWiring::showPreview() {
   PreviewRequest request;
   request.layout = layoutSettings();
   request.deviceDpi = defaultPrinterDpi(SheetPageLayout(request.layout, tpl->RealWidth, tpl->RealHeight));
+  const bool rowByRow = grid_ && grid_->isOpen() && grid_->autoPrint()->isChecked();
+  if (rowByRow) previewGridRows(request);
   auto preview = std::make_unique<PrintPreview>(*tpl, environment(), request);
   if (!preview->error().isEmpty()) {
     showError(preview->error());
@@ -315,8 +317,23 @@ TFrmPrintPreview *PrintWiring::showPreview() {
   });
   // The pages point into the open template's fields: the window goes with the template.
   connect(&panel_, &FillInPanel::templateClosing, dialog, &QDialog::close);
+  // The pages of a row-by-row run filled the fields from their rows: the grid's own row fills them again.
+  if (rowByRow)
+    connect(dialog, &QDialog::finished, grid_, [grid = QPointer<data::TDataGridPanel>(grid_)] {
+      if (grid) grid->fillFields(grid->currentRow());
+    });
   dialog->open();
   return dialog;
+}
+
+// As 快速连续打印 prints them with 自动连续快速打印: the marked rows, a copy each. The preview walks the rows
+// with a cursor of its own, so the grid stays where the user left it, and fills the fields from each row.
+void PrintWiring::previewGridRows(PreviewRequest &request) {
+  auto rows = std::make_shared<data::GridPrintRows>(grid_->model());
+  request.rows = rows.get();
+  request.applyRow = [rows, grid = QPointer<data::TDataGridPanel>(grid_)](const PrintDataSet &) {
+    if (grid) grid->fillFields(rows->currentRow());
+  };
 }
 
 bool PrintWiring::printCalibration() {

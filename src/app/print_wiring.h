@@ -15,6 +15,7 @@ namespace data {
 class TDataGridPanel;
 }
 class Database;
+struct PreviewRequest;
 class TFrmPrintPreview;
 class FillInNotes;
 class FillInPanel;
@@ -78,6 +79,8 @@ class PrintWiring : public QObject {
   // The resolution of the default printer; the CUPS resolution when there is none.
   int defaultPrinterDpi(const QPageLayout &page);
   LayoutSettings layoutSettings() const;
+  // The preview's rows: those the grid's row-by-row run prints.
+  void previewGridRows(PreviewRequest &request);
   // The printer of a one-copy job asks for the template's page; when fields would fall off the page the
   // user is asked first (once per command), and a "No" cancels the job.
   std::unique_ptr<PrintTarget> openTemplatePrinter(int mode, PrinterChoice &choice, const PrintTemplate &tpl,

@@ -225,8 +225,12 @@ void TDataGridPanel::setCurrentRow(int row) {
 void TDataGridPanel::enterRow(int row) {
   if (row < 0) return;
   rows_.follow(row);
-  runRegistry().fillFromRow(model_.namedValues(row));
+  fillFields(row);
   emit rowEntered(row);
+}
+
+void TDataGridPanel::fillFields(int row) const {
+  if (row >= 0 && row < model_.totalRows()) runRegistry().fillFromRow(model_.namedValues(row));
 }
 
 void TDataGridPanel::markAll() {

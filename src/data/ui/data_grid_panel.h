@@ -44,6 +44,8 @@ class TDataGridPanel : public QFrame {
   GridPrintRows &printRows() { return rows_; }
   int currentRow() const;
   void setCurrentRow(int row);
+  // Fills the template's column-bound fields from a row without moving to it (the preview draws rows so).
+  void fillFields(int row) const;
 
   // "全部选择", "全部取消", "查找" (the column list's column, the search box's text).
   void markAll();
