@@ -47,7 +47,6 @@ void DataGridModel::reset(const QStringList &columns) {
   beginResetModel();
   columns_ = columns;
   rows_.clear();
-  rows_.shrink_to_fit();
   marks_.clear();
   marks_.shrink_to_fit();
   keys_.clear();
@@ -64,13 +63,12 @@ void DataGridModel::reset(const QStringList &columns) {
 void DataGridModel::appendRows(const QList<QStringList> &rows, const QList<QVariantList> &keys) {
   if (rows.isEmpty()) return;
   beginInsertRows({}, totalRows(), totalRows() + int(rows.size()) - 1);
-  rows_.reserve(rows_.size() + rows.size());
   if (!keys.isEmpty()) {
-    keys_.resize(rows_.size());
+    keys_.resize(size_t(rows_.size()));
     for (int i = 0; i < rows.size(); ++i) keys_.push_back(i < keys.size() ? keys[i] : QVariantList());
   }
   for (const QStringList &row : rows) {
-    rows_.push_back(pack(row));
+    rows_.append(pack(row));
     bool ok = false;
     const int mark = printColumn_ >= 0 && printColumn_ < row.size() ? row[printColumn_].trimmed().toInt(&ok) : 0;
     marks_.push_back(ok && mark == 1 ? 1 : 0);
@@ -80,12 +78,12 @@ void DataGridModel::appendRows(const QList<QStringList> &rows, const QList<QVari
 
 QString DataGridModel::text(int row, int column) const {
   if (row < 0 || row >= totalRows() || column < 0 || column >= columns_.size()) return {};
-  return cellOf(rows_[size_t(row)], column);
+  return cellOf(rows_.at(row), column);
 }
 
 QStringList DataGridModel::rowTexts(int row) const {
   if (row < 0 || row >= totalRows()) return {};
-  QStringList cells = rows_[size_t(row)].split(kSeparator);
+  QStringList cells = rows_.at(row).split(kSeparator);
   while (cells.size() < columns_.size()) cells.append(QString());
   return cells;
 }
@@ -111,7 +109,7 @@ int DataGridModel::markedCount() const {
 }
 
 void DataGridModel::setAllMarks(bool marked) {
-  if (printColumn_ < 0 || rows_.empty()) return;
+  if (printColumn_ < 0 || rows_.size() == 0) return;
   std::fill(marks_.begin(), marks_.end(), quint8(marked ? 1 : 0));
   if (writeMark_ && !writeMark_(-1, marked)) emit markWriteFailed(QStringLiteral("打印标记无法写回数据源"));
   emit dataChanged(index(0, printColumn_), index(totalRows() - 1, printColumn_), {Qt::CheckStateRole});
@@ -139,7 +137,7 @@ int DataGridModel::find(int column, const QString &text) const {
   if (column < 0 || column >= columns_.size()) return -1;
   const QString wanted = text.trimmed().toUpper();
   for (int row = 0; row < totalRows(); ++row) {
-    const QString value = cellOf(rows_[size_t(row)], column).trimmed().toUpper();
+    const QString value = cellOf(rows_.at(row), column).trimmed().toUpper();
     if (wanted.isEmpty() ? value.isEmpty() : value.contains(wanted)) return row;
   }
   return -1;

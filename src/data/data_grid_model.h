@@ -9,12 +9,15 @@
 #include <functional>
 #include <vector>
 
+#include "data/packed_rows.h"
+
 namespace op::data {
 
 // The rows of one external table as the data grid shows them. Rows arrive in batches while the table is
-// read (from a TableLoader) and are kept packed, one text per row; each batch is handed to the view as it
-// arrives, so the first rows show at once and the scroll bar always spans every row read. Cells are split
-// out of their row only when the view asks for them.
+// read (from a TableLoader) and are kept packed, one text per row, in a temporary file (PackedRows), so a
+// large table costs little memory; each batch is handed to the view as it arrives, so the first rows show
+// at once and the scroll bar always spans every row read. Cells are split out of their row only when the
+// view asks for them.
 //
 // A column named BoPrint (any case, also with its double quotes as part of the name) is the print mark:
 // it shows as the check-box column "<打印>" and the marks live in the model (the grid's selection list). A
@@ -79,7 +82,7 @@ class DataGridModel : public QAbstractTableModel {
   void setAllMarks(bool marked);
 
   QStringList columns_;
-  std::vector<QString> rows_;  // cells joined by the unit separator
+  PackedRows rows_;  // cells joined by the unit separator
   std::vector<quint8> marks_;
   std::vector<QVariantList> keys_;
   int printColumn_ = -1;

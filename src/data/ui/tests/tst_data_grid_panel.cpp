@@ -266,6 +266,8 @@ void TstDataGridPanel::largeTableScrollsSmoothly() {
   step([&] { bar->setValue(bar->maximum() / 2); });
   panel.setCurrentRow(99999);
   QCOMPARE(panel.model().text(panel.currentRow(), 3), QStringLiteral("第99999行第3列"));
+  // The rows are kept out of memory and read back on demand: a search walks all of them.
+  QCOMPARE(panel.model().find(7, QStringLiteral("第99998行第7列")), 99998);
   for (int i = 0; i < 20; ++i) step([&] { QTest::keyClick(panel.grid(), Qt::Key_PageUp); });
   qInfo("100000 rows: read in %lld ms, slowest scroll step %lld ms", openMs, slowestMs);
   QVERIFY2(slowestMs < 1000, qPrintable(QString::number(slowestMs)));
