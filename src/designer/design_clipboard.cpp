@@ -15,6 +15,7 @@
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 #include "document/field.h"
+#include "document/interfaces.h"
 #include "document/xml_tree.h"
 
 namespace op {
@@ -55,6 +56,39 @@ void relink(XmlElement &element, const QHash<QString, QString> &freshIds) {
   }
 }
 
+// A field's data binding travels as attributes of its element: the template document itself has no place
+// for it (the template keeps bindings in its settings document, under the field's identity).
+const QString kBindType = QStringLiteral("BindType"), kBindName = QStringLiteral("BindName"),
+              kBindTable = QStringLiteral("BindTable"), kBindHelpName = QStringLiteral("BindHelpName");
+
+IQELDataBind *dataBindOf(QelElementField &field) {
+  return query<IQELDataBind>(field.designObject());
+}
+
+void writeBinding(QelElementField &field, XmlElement &element) {
+  const IQELDataBind *bind = dataBindOf(field);
+  if (!bind) return;
+  element.setAttribute(kBindType, QString::number(bind->GetBindType()));
+  element.setAttribute(kBindName, bind->GetBindName());
+  element.setAttribute(kBindTable, bind->GetBindTable());
+  element.setAttribute(kBindHelpName, bind->GetBindHelpText());
+}
+
+void readBinding(const XmlElement &element, QelElementField &field) {
+  IQELDataBind *bind = dataBindOf(field);
+  bool ok = false;
+  const int type = element.attribute(kBindType).toInt(&ok);
+  if (!bind || !ok) return;
+  try {
+    bind->SetBindType(type);
+    bind->SetBindName(element.attribute(kBindName));
+    bind->SetBindTable(element.attribute(kBindTable));
+    bind->SetBindHelpText(element.attribute(kBindHelpName));
+  } catch (const std::exception &) {
+    // a binding the field cannot take leaves it unbound, as a field read from a template would be
+  }
+}
+
 }  // namespace
 
 QString writeFieldsText(const QList<QelField *> &fields) {
@@ -71,6 +105,7 @@ QString writeFieldsText(const QList<QelField *> &fields) {
     XmlElement &fieldElement = panels.appendChild(field->className());
     fieldElement.setAttribute(markers::type(), markers::classMarker());
     writeProperties(*element->designObject(), fieldElement);
+    writeBinding(*element, fieldElement);
   }
   return serializeXml(xml);
 }
@@ -113,6 +148,7 @@ QList<QWidget *> pasteFieldsText(TQELDesignPanel &panel, const QString &text, QP
   QList<QWidget *> widgets;
   for (const Made &m : made) {
     applyProperties(*m.element, *m.field->designObject(), false);
+    readBinding(*m.element, *m.field);
     m.field->setGeometry(m.field->geometry().translated(offset));
     emit m.field->changed();
     widgets << m.widget;

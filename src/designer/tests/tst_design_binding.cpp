@@ -87,6 +87,8 @@ class TstDesignBinding : public QObject {
   void oneSourcePerTemplate();
   void missingWorkbookEmptiesTheLists();
   void explanation();
+  void pastedFieldKeepsItsBinding_data();
+  void pastedFieldKeepsItsBinding();
 };
 
 void TstDesignBinding::captionsFollowTheSelection() {
@@ -184,6 +186,69 @@ void TstDesignBinding::explanation() {
   QTest::mouseClick(window->bindingGroup()->explainButton(), Qt::LeftButton);
   QCOMPARE(f.sink.lines(), QStringList{QStringLiteral("提示|") + DesignBindingGroup::kExplanation});
   QVERIFY(DesignBindingGroup::kExplanation.startsWith(QStringLiteral("  请勿为一个模版设置多个Excel文件")));
+}
+
+void TstDesignBinding::pastedFieldKeepsItsBinding_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("dictionary category") << 1;
+  QTest::newRow("column of a source") << 2;
+}
+
+// A bound field copied and pasted with the keys: the copy reads the same data, also once saved and reopened.
+void TstDesignBinding::pastedFieldKeepsItsBinding() {
+  QFETCH(int, kind);
+  Fixture f;
+  QString copyId;
+  IQELDataBind *original = nullptr;
+  int type = 0;
+  QString name, table, helpText;
+  {
+    auto window = f.open();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QelField *edit = f.edits(*window).first();
+    window->selectField(edit);
+    DesignBindingGroup *group = window->bindingGroup();
+    QRadioButton *button = group->kindButton(kind);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));  // on its circle
+    if (kind == 1) {
+      QVERIFY(group->categoryList()->count() > 0);
+      choose(group->categoryList(), group->categoryList()->itemText(group->categoryList()->count() - 1));
+    } else {
+      choose(group->sourceList(), QStringLiteral("订单"));
+      choose(group->columnList(), QStringLiteral("地址"));
+    }
+    original = bindOf(edit);
+    type = original->GetBindType();
+    name = original->GetBindName();
+    table = original->GetBindTable();
+    helpText = original->GetBindHelpText();
+    QCOMPARE(type, kind);
+    QVERIFY(!name.isEmpty());
+
+    const QList<QelField *> before = window->panel()->fields();
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    QelField *copy = window->currentField();
+    QVERIFY(copy && !before.contains(copy));
+    copyId = copy->GetID();
+    QVERIFY(copyId != edit->GetID());
+    QCOMPARE(bindOf(copy)->GetBindType(), type);
+    QCOMPARE(bindOf(copy)->GetBindName(), name);
+    QVERIFY(window->settingsText().contains(QStringLiteral("QELDATABIND_") + copyId.toUpper()));
+    QVERIFY(window->save());
+  }
+  auto again = f.open();
+  QelField *reopened = designRegistry().findById(copyId);
+  QVERIFY(reopened);
+  IQELDataBind *bind = bindOf(reopened);
+  QCOMPARE(bind->GetBindType(), type);
+  QCOMPARE(bind->GetBindName(), name);
+  QCOMPARE(bind->GetBindTable(), table);
+  QCOMPARE(bind->GetBindHelpText(), helpText);
+  again->selectField(reopened);
+  QVERIFY(again->bindingGroup()->kindButton(kind)->isChecked());
+  QVERIFY2(f.sink.messages.isEmpty(), qPrintable(f.sink.texts().join('\n')));
 }
 
 QTEST_MAIN(TstDesignBinding)
