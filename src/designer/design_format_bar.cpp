@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "core/messagesink.h"
@@ -24,6 +25,9 @@ const QStringList &fontSizes() {
                                     "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
   return sizes;
 }
+
+// Marks the entry of a font that is not installed.
+constexpr int kMissingFontRole = Qt::UserRole + 1;
 
 int platformColourOf(const QColor &colour) {
   return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
@@ -132,7 +136,7 @@ void DesignFormatBar::showField(QelField *field) {
   loading_ = true;
   field_ = field;
   reset();
-  fontList_->setCurrentIndex(-1);
+  showFontName(QString());
   sizeList_->setCurrentIndex(-1);
   try {
     if (IQELTextDesign *text = textDesign())
@@ -157,14 +161,36 @@ void DesignFormatBar::showText(IQELTextDesign &text) {
   }
   colour_->setEnabled(true);
   colour_->setIcon(colourSwatch(text.GetFontColor()));
-  fontList_->setCurrentIndex(fontList_->findText(text.GetFontName()));
-  if (fontList_->currentIndex() < 0) fontList_->setEditText(QString());
+  showFontName(text.GetFontName());
   sizeList_->setCurrentIndex(sizeList_->findText(QString::number(text.GetFontSize())));
   if (sizeList_->currentIndex() < 0) sizeList_->setEditText(QString());
   if (!text.HasText()) return;
   for (QToolButton *button : aligns_) button->setEnabled(true);
   const int style = text.GetTextStyle();
   alignButton(style >= 1 && style <= 3 ? style : 1)->setChecked(true);
+}
+
+void DesignFormatBar::showFontName(const QString &name) {
+  const int stale = fontList_->findData(true, kMissingFontRole);
+  if (stale >= 0 && fontList_->itemText(stale) != name) fontList_->removeItem(stale);
+  int index = fontList_->findText(name);
+  if (index < 0 && !name.isEmpty()) {
+    // A font of a template made on another computer: listed under its stored name, in italic, so the box
+    // shows what the field holds and the name stays as it is until the user picks another font.
+    fontList_->insertItem(0, name);
+    QFont italic = fontList_->font();
+    italic.setItalic(true);
+    fontList_->setItemData(0, italic, Qt::FontRole);
+    fontList_->setItemData(0, QStringLiteral("此字体未安装"), Qt::ToolTipRole);
+    fontList_->setItemData(0, true, kMissingFontRole);
+    index = 0;
+  }
+  fontList_->setCurrentIndex(index);
+  if (index < 0) fontList_->setEditText(QString());
+  QFont shown = fontList_->font();
+  shown.setItalic(index >= 0 && fontList_->itemData(index, kMissingFontRole).toBool());
+  if (fontList_->lineEdit()) fontList_->lineEdit()->setFont(shown);
+  fontList_->setToolTip(shown.italic() ? QStringLiteral("此字体未安装") : QString());
 }
 
 void DesignFormatBar::showRotation(IQELFontDesign &font) {

@@ -57,6 +57,7 @@ class DesignFormatBar : public QToolBar {
   QToolButton *addToggle(const QString &text, const QString &toolTip);
   void reset();
   void showText(IQELTextDesign &text);
+  void showFontName(const QString &name);
   void showRotation(IQELFontDesign &font);
   void toggleStyle(int index);
   void chooseFont(const QString &name);

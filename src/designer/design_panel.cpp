@@ -42,8 +42,7 @@ QWidget *TQELDesignPanel::widgetOf(const QelField *field) const {
 }
 
 QelField *TQELDesignPanel::fieldOf(const QWidget *control) {
-  const auto *widget = qobject_cast<const FieldWidget *>(control);
-  return widget ? widget->field() : nullptr;
+  return fieldOfWidget(control);
 }
 
 QList<QelField *> TQELDesignPanel::fields() const {

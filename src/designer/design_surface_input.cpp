@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegion>
+#include <QtMath>
 
 #include "designer/design_overlay.h"
 #include "designer/design_surface.h"
@@ -75,7 +76,9 @@ bool DesignSurface::eventFilter(QObject *watched, QEvent *event) {
 
 bool DesignSurface::mouseEvent(QWidget *receiver, QEvent *event) {
   auto *mouse = static_cast<QMouseEvent *>(event);
-  const QPoint point = receiver->mapTo(container_, mouse->position().toPoint());
+  // Under a zoom the position falls between pixels: the pixel under the mouse is the one it lies in.
+  const QPointF position = mouse->position();
+  const QPoint point = receiver->mapTo(container_, QPoint(qFloor(position.x()), qFloor(position.y())));
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       if (mouse->button() == Qt::LeftButton) mouseDown(point, mouse->modifiers());

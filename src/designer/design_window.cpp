@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -22,6 +21,7 @@
 #include "designer/design_geometry.h"
 #include "designer/design_panel.h"
 #include "designer/design_toolbox.h"
+#include "designer/design_zoom_view.h"
 #include "designer/property_grid.h"
 #include "designer/settings_pages.h"
 #include "document/class_registry.h"
@@ -72,17 +72,14 @@ TFrmDesign::TFrmDesign(const QString &dataDir, QWidget *parent)
 
   panel_ = new TQELDesignPanel;
   panel_->setDrawRules(false);
-  scroll_ = new QScrollArea;
-  scroll_->setObjectName(QStringLiteral("DesignScrollBox"));
-  scroll_->setWidget(panel_);
-  scroll_->setWidgetResizable(false);
+  zoomView_ = new DesignZoomView(panel_);
   attachPanel();
 
   formatBar_ = new DesignFormatBar(this);
   connect(formatBar_, &DesignFormatBar::changed, this, &TFrmDesign::recordChange);
 
   auto *splitter = new QSplitter(this);
-  splitter->addWidget(scroll_);
+  splitter->addWidget(zoomView_);
   splitter->addWidget(createSide());
   settingsPanel_ = new SettingsPanel(this);
   connect(settingsPanel_, &SettingsPanel::changed, this, &TFrmDesign::onFieldEdited);
@@ -114,6 +111,12 @@ TFrmDesign::TFrmDesign(const QString &dataDir, QWidget *parent)
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TFrmDesign::copySelection);
   connect(new QShortcut(QKeySequence::Cut, this), &QShortcut::activated, this, &TFrmDesign::cutSelection);
   connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this, &TFrmDesign::pasteFields);
+  connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, zoomView_, &DesignZoomView::zoomIn);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this), &QShortcut::activated, zoomView_,
+          &DesignZoomView::zoomIn);
+  connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, zoomView_, &DesignZoomView::zoomOut);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this,
+          [this] { zoomView_->setZoom(100); });
 
   // Kinds that show the current date or boxes repaint themselves regularly.
   auto *repaint = new QTimer(this);

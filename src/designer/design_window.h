@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 class QStatusBar;
 
 namespace op {
@@ -27,6 +26,7 @@ class Database;
 class DesignBindingGroup;
 class DesignFormatBar;
 class DesignToolbox;
+class DesignZoomView;
 class PropertyGrid;
 class SettingsPanel;
 class QelField;
@@ -98,6 +98,9 @@ class TFrmDesign : public QDialog {
   DesignFormatBar *formatBar() const { return formatBar_; }
   DesignToolbox *toolbox() const { return toolbox_; }
   QComboBox *controlList() const { return controlList_; }
+  // The view that shows the panel at the chosen zoom, and the tool bar's list of zooms.
+  DesignZoomView *zoomView() const { return zoomView_; }
+  QComboBox *zoomList() const { return zoomList_; }
   QLineEdit *settingsEdit(int index) const { return xEdits_[qBound(0, index, 3)]; }  // XEdit1 … XEdit4
   QRadioButton *pixelsButton() const { return pixels_; }
   QRadioButton *millimetresButton() const { return millimetres_; }
@@ -123,6 +126,7 @@ class TFrmDesign : public QDialog {
   QWidget *createGeometryGroup();
   QWidget *createPaperGroup();
   QWidget *createCommandBar();
+  QWidget *createZoomList();
   void attachPanel();
   void clearDocument();
   void restore(const DesignSnapshot &snapshot);
@@ -148,7 +152,8 @@ class TFrmDesign : public QDialog {
   Database *db_ = nullptr;
   std::unique_ptr<TEditPanels> document_;
   TQELDesignPanel *panel_;
-  QScrollArea *scroll_;
+  DesignZoomView *zoomView_;
+  QComboBox *zoomList_ = nullptr;
   DesignFormatBar *formatBar_;
   DesignToolbox *toolbox_;
   QComboBox *controlList_;

@@ -27,6 +27,7 @@
 #include "designer/design_panel.h"
 #include "designer/design_toolbox.h"
 #include "designer/design_window.h"
+#include "designer/design_zoom_view.h"
 #include "designer/property_grid.h"
 #include "dictionary/ui/dict_dialog.h"
 #include "document/control_registry.h"
@@ -73,7 +74,26 @@ QWidget *TFrmDesign::createCommandBar() {
   bar->addSeparator();
   add(QStringLiteral("撤销"), "UndoBtn", [this] { undo(); });
   add(QStringLiteral("重做"), "RedoBtn", [this] { redo(); });
+  bar->addSeparator();
+  bar->addWidget(createZoomList());
   return bar;
+}
+
+QWidget *TFrmDesign::createZoomList() {
+  zoomList_ = new QComboBox(this);
+  zoomList_->setObjectName(QStringLiteral("ZoomList"));
+  zoomList_->setToolTip(QStringLiteral("显示比例 (Ctrl + 滚轮, Ctrl + +/-)"));
+  zoomList_->setFocusPolicy(Qt::NoFocus);
+  for (int percent = DesignZoomView::kMinimum; percent <= DesignZoomView::kMaximum; percent += DesignZoomView::kStep)
+    zoomList_->addItem(QString::number(percent) + QLatin1Char('%'), percent);
+  zoomList_->setCurrentIndex(zoomList_->findData(zoomView_->zoom()));
+  connect(zoomList_, &QComboBox::activated, this,
+          [this](int index) { zoomView_->setZoom(zoomList_->itemData(index).toInt()); });
+  connect(zoomView_, &DesignZoomView::zoomChanged, this, [this](int percent) {
+    const QSignalBlocker quiet(zoomList_);
+    zoomList_->setCurrentIndex(zoomList_->findData(percent));
+  });
+  return zoomList_;
 }
 
 QWidget *TFrmDesign::createSide() {

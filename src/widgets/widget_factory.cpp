@@ -97,12 +97,28 @@ void registerFieldWidgets() {
   registerFieldWidget<TPCostomShape, ShapeWidget>();
 }
 
+namespace {
+
+// The property by which any field's widget, whatever its class, names its field.
+constexpr const char *kFieldProperty = "opField";
+
+}  // namespace
+
 QWidget *createFieldWidget(QelField &field, QWidget *parent) {
   for (const QMetaObject *meta = field.metaObject(); meta; meta = meta->superClass()) {
     const auto it = creators().constFind(QByteArray(meta->className()));
-    if (it != creators().constEnd()) return (*it)(field, parent);
+    if (it == creators().constEnd()) continue;
+    QWidget *widget = (*it)(field, parent);
+    if (widget) widget->setProperty(kFieldProperty, QVariant::fromValue(QPointer<QObject>(&field)));
+    return widget;
   }
   return nullptr;
+}
+
+QelField *fieldOfWidget(const QWidget *widget) {
+  if (const auto *fieldWidget = qobject_cast<const FieldWidget *>(widget)) return fieldWidget->field();
+  if (!widget) return nullptr;
+  return qobject_cast<QelField *>(widget->property(kFieldProperty).value<QPointer<QObject>>().data());
 }
 
 }  // namespace op

@@ -56,5 +56,7 @@ void registerFieldWidgets();
 
 // The widget of `field` placed on `parent` at the field's geometry; nullptr for a kind without a widget.
 QWidget *createFieldWidget(QelField &field, QWidget *parent);
+// The field a widget made by createFieldWidget shows; nullptr for any other widget or a field gone.
+QelField *fieldOfWidget(const QWidget *widget);
 
 }  // namespace op

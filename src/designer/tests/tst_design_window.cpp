@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,7 +19,9 @@
 #include "designer/design_panel.h"
 #include "designer/design_toolbox.h"
 #include "designer/design_window.h"
+#include "designer/design_zoom_view.h"
 #include "designer/property_grid.h"
+#include "designer/property_model.h"
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
@@ -33,7 +36,6 @@
 using namespace op;
 
 namespace {
-
 
 // A copy of the shipped database (with its sample templates) and a data folder holding the skeleton.
 struct Fixture {
@@ -148,13 +150,90 @@ class TestDesignWindow : public QObject {
   void toolboxGrid_data();
   void toolboxGrid();
   void formatBarActsOnCurrentField();
+  void fontThatIsNotInstalledKeepsItsName();
   void rememberedNegativeGeometryAppliesAsZero();
   void deleteButtonDropsFieldAndItsBindingKeys();
   void copyAndPasteWithKeys_data();
   void copyAndPasteWithKeys();
   void cutFieldsPasteBackAndIntoAnotherWindow();
   void previewTakesUnsavedOffsets();
+  void zoomKeepsTemplateUnits_data();
+  void zoomKeepsTemplateUnits();
 };
+
+void TestDesignWindow::zoomKeepsTemplateUnits_data() {
+  QTest::addColumn<int>("zoom");
+  QTest::addColumn<QPoint>("moved");   // by the mouse, in screen pixels
+  QTest::addColumn<QPoint>("change");  // of the field, in template pixels (whole steps of 4)
+  QTest::newRow("50 %") << 50 << QPoint(18, 26) << QPoint(36, 52);
+  QTest::newRow("200 %") << 200 << QPoint(18, 26) << QPoint(8, 12);
+  QTest::newRow("200 %, 4 template pixels") << 200 << QPoint(8, -8) << QPoint(4, -4);
+}
+
+// The user zooms with the list of the tool bar and drags a field, then sizes it by its bottom grab square:
+// the field, the drag feedback and the inspector's boxes are all in template pixels.
+void TestDesignWindow::zoomKeepsTemplateUnits() {
+  QFETCH(int, zoom);
+  QFETCH(QPoint, moved);
+  QFETCH(QPoint, change);
+  Fixture f;
+  auto window = openActive(f);
+  QVERIFY(window);
+  QComboBox *zooms = window->zoomList();
+  const int item = zooms->findText(QString::number(zoom) + QLatin1Char('%'));
+  QVERIFY(item >= 0);
+  zooms->setCurrentIndex(item);
+  emit zooms->activated(item);
+  DesignZoomView *view = window->zoomView();
+  QCOMPARE(view->zoom(), zoom);
+  QelField *field = pickableField(*window);
+  QVERIFY(field);
+  const QRect start = field->geometry();
+  QWindow *screen = window->windowHandle();
+  // Where a template point is in the window, scrolled into view with room for the drag around it.
+  const auto at = [&](QPoint panelPoint) {
+    view->ensureVisible(QRectF(panelPoint, QSizeF(1, 1)), 80, 80);
+    return view->viewport()->mapTo(window.get(), view->viewportPoint(panelPoint));
+  };
+  const QPoint from = at(start.center());
+  QCOMPARE(view->viewportPoint(start.center() + QPoint(10, 0)) - view->viewportPoint(start.center()),
+           QPoint(10 * zoom / 100, 0));
+
+  QTest::mousePress(screen, Qt::LeftButton, {}, from);
+  QTest::mouseMove(screen, from + moved);
+  const QList<QRect> feedback = window->panel()->surface().feedbackRects();
+  QCOMPARE(feedback, QList<QRect>{start.translated(change)});
+  QTest::mouseRelease(screen, Qt::LeftButton, {}, from + moved);
+  QCOMPARE(field->geometry(), start.translated(change));
+  QCOMPARE(window->currentField(), field);
+  const QModelIndex left = window->inspector()->model()->indexOf(QStringLiteral("Left"));
+  QCOMPARE(left.data().toString(), QString::number(start.left() + change.x()));
+
+  // The bottom grab square, where the template puts it whatever the zoom.
+  const QRect bounds = field->geometry();
+  const QPoint grab = at(QPoint(bounds.center().x(), bounds.top() + bounds.height()));
+  QTest::mousePress(screen, Qt::LeftButton, {}, grab);
+  QTest::mouseMove(screen, grab + moved);
+  QTest::mouseRelease(screen, Qt::LeftButton, {}, grab + moved);
+  QCOMPARE(field->geometry(), QRect(bounds.topLeft(), bounds.size() + QSize(0, change.y())));
+  // Back at 100 %, a template pixel is a screen pixel again.
+  zooms->setCurrentIndex(zooms->findData(100));
+  emit zooms->activated(zooms->currentIndex());
+  QCOMPARE(view->viewportPoint(QPoint(40, 20)) - view->viewportPoint(QPoint(0, 0)), QPoint(40, 20));
+  // Ctrl + wheel zooms a step, and the list follows.
+  QWheelEvent wheel(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &wheel);
+  QCOMPARE(view->zoom(), 125);
+  QCOMPARE(zooms->currentText(), QStringLiteral("125%"));
+  // Undone twice (the fields are built again): back where it started.
+  const QString id = field->GetID();
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QelField *undone = designRegistry().findById(id);
+  QVERIFY(undone);
+  QCOMPARE(undone->geometry(), start);
+}
 
 // "打印预览" shows the template as it stands in the window: an offset typed but not saved moves the fields on
 // the previewed page by as many millimetres.
@@ -258,8 +337,8 @@ void TestDesignWindow::openingFailures_data() {
                                            << QStringLiteral("错误|打开设计模版失败!\r");
   QTest::newRow("no settings row") << QStringLiteral("sample") << false << true
                                    << QStringLiteral("错误|读取设计模版数据不完整!");
-  QTest::newRow("first element not a class") << QStringLiteral("<Root><A TYPE=\"CHAR\" VALUE=\"1\"/></Root>") << true
-                                              << true << QString();
+  QTest::newRow("first element not a class")
+      << QStringLiteral("<Root><A TYPE=\"CHAR\" VALUE=\"1\"/></Root>") << true << true << QString();
 }
 
 void TestDesignWindow::openingFailures() {
@@ -328,7 +407,8 @@ void TestDesignWindow::backgroundPictures_data() {
   QTest::newRow("jpg kept as it is") << QStringLiteral("scan.JPG") << QByteArray("JPG") << QString();
   QTest::newRow("png refused") << QStringLiteral("scan.png") << QByteArray("PNG")
                                << QStringLiteral("错误|不支持选择的文件类型\r\n请选择.JPG | .BMP 类型");
-  QTest::newRow("unreadable jpg") << QStringLiteral("broken.jpg") << QByteArray() << QStringLiteral("错误|无法读取图片文件");
+  QTest::newRow("unreadable jpg") << QStringLiteral("broken.jpg") << QByteArray()
+                                  << QStringLiteral("错误|无法读取图片文件");
 }
 
 void TestDesignWindow::backgroundPictures() {
@@ -423,6 +503,50 @@ void TestDesignWindow::formatBarActsOnCurrentField() {
   QCOMPARE(bar->sizeList()->currentText(), QStringLiteral("16"));
   QVERIFY(bar->rotationButton(1)->isChecked());
   QVERIFY(bar->alignButton(3)->isChecked());
+  QVERIFY(f.sink.lines().isEmpty());
+}
+
+// A template made on a computer with other fonts: the font box shows the stored name, and the name is saved
+// unchanged until the user picks another font.
+void TestDesignWindow::fontThatIsNotInstalledKeepsItsName() {
+  const QString missing = QStringLiteral("宋体");
+  QVERIFY(!QFontDatabase::families().contains(missing));
+  Fixture f;
+  QString labelId;
+  {
+    auto window = f.open(f.sampleId);
+    QVERIFY(window);
+    auto *label = qobject_cast<TQELLabel *>(placeFromToolbox(*window, QStringLiteral("TQELLabel"), {8, 8}));
+    QVERIFY(label);
+    labelId = label->GetID();
+    dynamic_cast<IQELTextDesign *>(label->designObject())->SetFontName(missing);
+    QVERIFY(window->save());
+  }
+  auto window = f.open(f.sampleId);
+  QVERIFY(window);
+  QelField *label = designRegistry().findById(labelId);
+  QVERIFY(label);
+  const QString stored = window->documentText();
+  QComboBox *fonts = window->formatBar()->fontList();
+  const int listed = fonts->count();
+  for (int pass = 0; pass < 2; ++pass) {  // shown again after another field was selected
+    window->selectField(label);
+    QCOMPARE(fonts->currentText(), missing);
+    QVERIFY(fonts->itemData(fonts->currentIndex(), Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(fonts->count(), listed + 1);
+    window->selectField(pickableField(*window));
+  }
+  window->selectField(label);
+  window->formatBar()->boldButton()->click();
+  window->formatBar()->boldButton()->click();
+  QCOMPARE(window->documentText(), stored);
+  QVERIFY(window->documentText().contains(QStringLiteral("VALUE=\"宋体\"")));
+  QVERIFY(window->save());
+  QCOMPARE(readTemplateDocument(*f.database.db, f.sampleId).value_or(QString()), stored);
+  // Picking an installed font replaces it.
+  const QString installed = QFontDatabase::families().first();
+  fonts->setCurrentIndex(fonts->findText(installed));
+  QCOMPARE(dynamic_cast<IQELTextDesign *>(dynamic_cast<IQELElment *>(label)->GetDesign())->GetFontName(), installed);
   QVERIFY(f.sink.lines().isEmpty());
 }
 
