@@ -21,6 +21,7 @@
 #include "designer/design_open.h"
 #include "designer/design_panel.h"
 #include "designer/design_window.h"
+#include "designer/design_zoom_view.h"
 #include "storage/database.h"
 #include "storage/datafolder.h"
 
@@ -112,6 +113,8 @@ int main(int argc, char **argv) {
     timer.start();
     mouse(panel, QEvent::MouseMove, start + QPoint(step * 2, step), Qt::LeftButton);
     QApplication::processEvents();
+    // The whole visible surface painted again: more than a move needs, so the figure is an upper bound.
+    window.zoomView()->viewport()->repaint();
     moves.push_back(timer.nsecsElapsed() / 1e6);
   }
   if (argc > 2 && QByteArray(argv[1]) == "--grab") window.grab().save(QString::fromLocal8Bit(argv[2]));
