@@ -183,23 +183,10 @@ qint64 Database::nextValue(const QString &sequence, qint64 step) {
   const QString name = validatedSequenceName(sequence);
   Statement &statement = sequenceStep(name);
   statement.bind(QStringLiteral("step"), step);
-  // The step gives exactly one row: it is run as a singleton select, whose row comes back with the run
-  // itself, one exchange with a server instead of opening, fetching and closing a cursor.
-  statement.close();
-  statement.prepare();
-  Firebird::IMessageMetadata *inputBuilt = nullptr;
-  const QByteArray input = statement.buildInput(inputBuilt);
-  const fb::Ref<Firebird::IMessageMetadata> inputMetadata(inputBuilt);
-  fb::Status status;
-  fb::guarded([&] {
-    Firebird::ITransaction *running = transaction();
-    statement.row_ = QByteArray(int(statement.outputMetadata_->getMessageLength(&status)), '\0');
-    statement.statement_->execute(&status, running, inputMetadata.get(), const_cast<char *>(input.constData()),
-                                  statement.outputMetadata_, statement.row_.data());
-  });
-  statement.hasRow_ = true;
+  // The step gives exactly one row, which comes back with the run itself (one exchange with a server).
+  statement.executeSingleton();
   const qint64 value = statement.toInt64(QStringLiteral("newid"));
-  statement.hasRow_ = false;
+  statement.close();
   return value;
 }
 

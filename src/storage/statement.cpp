@@ -124,6 +124,7 @@ void Statement::setSql(const QString &sql) {
   fieldNames_.clear();
   fieldIndex_.clear();
   rowsAffected_ = 0;
+  rowsAffectedPending_ = false;
 }
 
 void Statement::bind(const QString &name, const QVariant &value) {
@@ -292,6 +293,7 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
 
 void Statement::execute() {
   close();
+  rowsAffectedPending_ = false;
   prepare();
   IMessageMetadata *inputBuilt = nullptr;
   const QByteArray input = buildInput(inputBuilt);
@@ -311,11 +313,38 @@ void Statement::execute() {
       row_ = QByteArray(int(outputMetadata_->getMessageLength(&status)), '\0');
       statement_->execute(&status, transaction, inputMetadata.get(), const_cast<char *>(input.constData()),
                           outputMetadata_, row_.data());
-      rowsAffected_ = qint64(statement_->getAffectedRecords(&status));
+      rowsAffectedPending_ = true;
       // A statement with output but no cursor (insert … returning) gives exactly one row.
       if (outputMetadata_->getCount(&status) > 0) open_ = singletonPending_ = true;
     });
   }
+}
+
+void Statement::executeSingleton() {
+  close();
+  rowsAffectedPending_ = false;
+  prepare();
+  IMessageMetadata *inputBuilt = nullptr;
+  const QByteArray input = buildInput(inputBuilt);
+  const fb::Ref<IMessageMetadata> inputMetadata(inputBuilt);
+  fb::Status status;
+  fb::guarded([&] {
+    Firebird::ITransaction *transaction = database_->transaction();
+    row_ = QByteArray(int(outputMetadata_->getMessageLength(&status)), '\0');
+    statement_->execute(&status, transaction, inputMetadata.get(), const_cast<char *>(input.constData()),
+                        outputMetadata_, row_.data());
+  });
+  rowsAffected_ = 0;
+  open_ = hasRow_ = true;
+}
+
+qint64 Statement::rowsAffected() const {
+  if (rowsAffectedPending_ && statement_) {
+    fb::Status status;
+    rowsAffected_ = fb::guarded([&] { return qint64(statement_->getAffectedRecords(&status)); });
+  }
+  rowsAffectedPending_ = false;
+  return rowsAffected_;
 }
 
 bool Statement::next() {

@@ -62,8 +62,12 @@ class Statement {
   bool next();
   bool isOpen() const { return open_; }
   void close();
-  // Rows changed by the last execute() of an insert, update or delete.
-  qint64 rowsAffected() const { return rowsAffected_; }
+  // Rows changed by the last execute() of an insert, update or delete. Asked of the engine only when wanted:
+  // on a server the question costs an exchange of its own.
+  qint64 rowsAffected() const;
+  // Runs a select that gives exactly one row and reads that row with the run, in one exchange with a server
+  // instead of opening, fetching and closing a cursor; the row is then current, as after next().
+  void executeSingleton();
 
   // Columns of the current result (kept after the result ends until the next execute or setSql).
   bool hasField(const QString &name) const;
@@ -110,7 +114,8 @@ class Statement {
   bool open_ = false;
   bool hasRow_ = false;
   bool singletonPending_ = false;
-  qint64 rowsAffected_ = 0;
+  mutable bool rowsAffectedPending_ = false;
+  mutable qint64 rowsAffected_ = 0;
   QStringList fieldNames_;
   QHash<QString, int> fieldIndex_;
 };
