@@ -25,6 +25,7 @@
 #include "document/field.h"
 #include "document/interfaces.h"
 #include "document/settings_document.h"
+#include "exchange/qel_file.h"
 #include "printing/history_store.h"
 #include "printing/last_print_info.h"
 #include "printing/printblock.h"
@@ -92,6 +93,18 @@ void documentSeeds(op::TEditPanels &document) {
   seed("storage_text", 2, utf8(op::documentToStorageText(settings)));
 }
 
+void qelSeeds(op::TEditPanels &document) {
+  op::exchange::QelContent content;
+  content.title = QStringLiteral("送货单");
+  content.category = QStringLiteral("常用单据");
+  content.author = QStringLiteral("张三");
+  content.templateText = op::documentToStorageText(op::writeDocumentOnSkeleton(document, kDocumentSkeleton));
+  content.created = QDateTime(QDate(2024, 1, 31), QTime(9, 30));
+  seed("qel_file", 1, op::exchange::buildQelFile(content));
+  content.customText = op::documentToStorageText(QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<Root/>\r\n"));
+  seed("qel_file", 2, op::exchange::buildQelFile(content));
+}
+
 void printSeeds(const std::vector<std::unique_ptr<op::PrintItem>> &items) {
   std::vector<const op::PrintItem *> all;
   for (const auto &item : items) all.push_back(item.get());
@@ -156,6 +169,7 @@ int main(int argc, char **argv) {
   op::setDesignMode(false);
   auto document = everyKind();
   documentSeeds(*document);
+  qelSeeds(*document);
   printSeeds(printItems());
   iniSeeds();
   csvSeeds();
