@@ -22,7 +22,7 @@ nice -n 5 cmake --build $build --target fuzz -j"$(nproc)" >/dev/null || {
 rm -rf $build/fuzz/seeds && $build/fuzz/fuzz_seeds $build/fuzz/seeds || exit 1
 # Workbook seeds come from the test workbooks' writer (openpyxl, xlwt, odfpy), plus the CSV seeds.
 mkdir -p $build/fuzz/seeds/workbook && cp $build/fuzz/seeds/csv_rows/* $build/fuzz/seeds/workbook/
-python3 src/data/tests/data/make_workbooks.py $build/fuzz/seeds/workbook 2>/dev/null
+"$( [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)" src/data/tests/data/make_workbooks.py $build/fuzz/seeds/workbook 2>/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
