@@ -29,6 +29,7 @@
 #include "document/xml_tree.h"
 #include "storage/database.h"
 #include "storage/dictionary_repository.h"
+#include "widgets/fillin_side_bar.h"
 #include "widgets/fillin_surface.h"
 #include "widgets/widget_factory.h"
 
@@ -38,8 +39,6 @@ namespace {
 
 constexpr int kOffsetRowHeight = 57;
 constexpr int kLeftStripWidth = 21;
-constexpr int kSideBarWidth = 350;
-constexpr int kSidePanelHeight = 260;
 // Changes made by expressions start further evaluations; a stored cycle of statements stops at this depth.
 constexpr int kMaxExpressionDepth = 16;
 
@@ -132,14 +131,7 @@ FillInPanel::FillInPanel(QWidget *parent) : QWidget(parent), picker_(pickWithDic
 
   infoStrip_ = new QLabel(this);
 
-  sideBar_ = new QScrollArea(this);
-  sideBar_->setFixedWidth(kSideBarWidth);
-  sideBar_->setWidgetResizable(true);
-  auto *sideContent = new QWidget;
-  sideBarLayout_ = new QVBoxLayout(sideContent);
-  sideBarLayout_->setContentsMargins(0, 0, 0, 0);
-  sideBarLayout_->addStretch();
-  sideBar_->setWidget(sideContent);
+  sideBar_ = new FillInSideBar(this);
   sideBar_->hide();
 
   auto *middle = new QHBoxLayout;
@@ -379,11 +371,7 @@ void FillInPanel::applyBindings() {
 }
 
 void FillInPanel::clearSideBar() {
-  while (sideBarLayout_->count() > 1) {
-    QLayoutItem *item = sideBarLayout_->takeAt(0);
-    delete item->widget();
-    delete item;
-  }
+  sideBar_->clear();
 }
 
 void FillInPanel::fillSideBar() {
@@ -391,33 +379,9 @@ void FillInPanel::fillSideBar() {
   if (!sidePanels_) return;
   for (QelField *field : fields()) {
     QString caption;
-    QWidget *content = sidePanels_(*field, caption);
-    if (!content) continue;
-    sideBar_->show();
-    // A collapsible panel: a header button folds the scroll box with the field's settings.
-    auto *panel = new QWidget;
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    auto *header = new QToolButton(panel);
-    header->setText(caption);
-    header->setCheckable(true);
-    header->setChecked(true);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setArrowType(Qt::DownArrow);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *box = new QScrollArea(panel);
-    box->setFixedHeight(kSidePanelHeight);
-    box->setWidgetResizable(true);
-    box->setWidget(content);
-    connect(header, &QToolButton::toggled, box, [header, box](bool open) {
-      box->setVisible(open);
-      header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    });
-    panelLayout->addWidget(header);
-    panelLayout->addWidget(box);
-    sideBarLayout_->insertWidget(sideBarLayout_->count() - 1, panel);
+    if (QWidget *content = sidePanels_(*field, caption)) sideBar_->addPanel(caption, content);
   }
+  sideBar_->setVisible(sideBar_->panelCount() > 0);
 }
 
 void FillInPanel::hookExpressions() {

@@ -20,11 +20,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace op {
 
 class Database;
+class FillInSideBar;
 class FillInSurface;
 class QelField;
 class TEditPanels;
@@ -112,7 +112,7 @@ class FillInPanel : public QWidget {
   QScrollArea *templateArea() const { return scroll_; }
   FillInSurface *surface() const { return surface_; }
   QLabel *informationStrip() const { return infoStrip_; }
-  QScrollArea *sideBar() const { return sideBar_; }
+  FillInSideBar *sideBar() const { return sideBar_; }
 
  signals:
   // The open document is about to be freed: drop every reference to it and its fields.
@@ -150,8 +150,7 @@ class FillInPanel : public QWidget {
   QScrollArea *scroll_ = nullptr;
   FillInSurface *surface_ = nullptr;
   QLabel *infoStrip_ = nullptr;
-  QScrollArea *sideBar_ = nullptr;
-  QVBoxLayout *sideBarLayout_ = nullptr;
+  FillInSideBar *sideBar_ = nullptr;
 };
 
 }  // namespace op

@@ -279,8 +279,8 @@ void deliveryNote(Sample &s, const QMap<QString, QString> &dictionaries) {
   s.heading(box(0, 5, 241, 12), QStringLiteral("送  货  单"), 34, true);
   s.line(95, 17.5, 146, 17.5, 1.4);
   s.line(95, 18.5, 146, 18.5, 0.8);
-  s.heading(box(175, 8, 20, 8), QStringLiteral("No."), 16, true, Qt::AlignRight | Qt::AlignVCenter);
-  s.dailySerial(box(196, 7, 36, 10), 0, 12);
+  s.heading(box(171, 8, 20, 8), QStringLiteral("No."), 16, true, Qt::AlignRight | Qt::AlignVCenter);
+  s.dailySerial(box(192, 7, 42, 10), 0, 12);  // twelve digits, with room on screen too
   s.label(box(12, 7, 70, 10), QStringLiteral("示例商贸有限公司"), 11);
 
   const double top = 22;

@@ -20,6 +20,7 @@
 #include "controls/currency_label.h"
 #include "controls/edit.h"
 #include "controls/image.h"
+#include "controls/product_serial.h"
 #include "controls/zipcode_edit.h"
 #include "core/base64.h"
 #include "core/globalsettings.h"
@@ -31,6 +32,7 @@
 #include "widgets/catalogue_tree.h"
 #include "widgets/edit_widget.h"
 #include "widgets/fillin_panel.h"
+#include "widgets/fillin_side_bar.h"
 #include "widgets/fillin_surface.h"
 #include "widgets/zipcode_widget.h"
 
@@ -96,6 +98,7 @@ class TestWindowSession : public QObject {
   void usableAt1024x768();
   void envelopePostalCodePickedFromItsBoxes();
   void deliveryNoteComputesItsAmounts();
+  void deliveryNoteSeenWholeBesideItsSideBar();
   void unopenableFirstTemplate_data();
   void unopenableFirstTemplate();
   void valuesBeyondLimitsShownInWarningBox();
@@ -258,6 +261,49 @@ void TestWindowSession::deliveryNoteComputesItsAmounts() {
   QCOMPARE(capitals.size(), 1);
   QCOMPARE(capitals[0]->CnMomey(), QString("壹佰叁拾贰元整"));
   screenshot(window, "delivery-note-amounts.png");
+  QVERIFY(sink.messages.isEmpty());
+}
+
+// At 1280 x 800 the delivery note is seen whole beside the serial side bar, which is as wide as its panel
+// needs; its number shows all twelve digits. Folded, the bar gives its room to the form.
+void TestWindowSession::deliveryNoteSeenWholeBesideItsSideBar() {
+  TestDataFolder folder;
+  RecordingSink sink;
+  StartupSequence startup;
+  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
+  TFrmMain &window = *startup.window();
+  window.showNormal();
+  window.resize(1280, 800);
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(openSample(window, "送货单"));
+  auto &panel = *window.findChild<op::FillInPanel *>();
+  QApplication::processEvents();
+  op::FillInSideBar *bar = panel.sideBar();
+  QVERIFY(bar->isVisible());
+  QVERIFY(bar->width() <= bar->sizeHint().width());
+  auto *reset = bar->widget()->findChild<QPushButton *>();
+  QVERIFY(reset);
+  QCOMPARE(reset->text(), QString("重设计数器[当日序号]"));
+  QVERIFY(fullyShown(reset, &window));
+  QVERIFY(reset->width() >= reset->sizeHint().width());
+  QScrollArea *area = panel.templateArea();
+  QVERIFY2(area->viewport()->width() >= panel.surface()->width(),
+           qPrintable(QString("%1 < %2").arg(area->viewport()->width()).arg(panel.surface()->width())));
+  const QList<op::TProductSerial *> serials = fieldsOf<op::TProductSerial>(panel);
+  QCOMPARE(serials.size(), 1);
+  auto *number = qobject_cast<op::EditWidget *>(panel.widgetOf(serials[0]));
+  QVERIFY(number);
+  const QLineEdit *line = number->lineEdit();
+  QCOMPARE(line->text().size(), 12);
+  QVERIFY(fullyShown(line, &window));
+  QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) < line->contentsRect().width() - 4);
+  screenshot(window, "delivery-note-side-bar.png");
+
+  const int open = area->viewport()->width();
+  QTest::mouseClick(bar->foldButton(), Qt::LeftButton);
+  QVERIFY(!reset->isVisible());
+  QTRY_VERIFY(area->viewport()->width() > open + 100);
+  screenshot(window, "delivery-note-side-bar-folded.png");
   QVERIFY(sink.messages.isEmpty());
 }
 

@@ -115,7 +115,7 @@ void addIntegerPart(TCustomProductSerial &serial, int index, SerialStore &store,
 void addCounterPart(TCustomProductSerial &serial, int index, SerialStore &store, QWidget *panel, QVBoxLayout *layout) {
   const SerialPart part = serial.setting().part(index);
   auto *button = new QPushButton(QStringLiteral("重设计数器[%1]").arg(part.name), panel);
-  button->setFixedSize(150, 30);
+  button->setMinimumSize(150, 30);  // wider when the part name needs it
   layout->addWidget(button);
   QObject::connect(button, &QPushButton::clicked, panel, [&serial, &store, index, panel] {
     if (resetCounterInteractively(serial.setting().part(index), store, panel)) recompose(serial, panel);

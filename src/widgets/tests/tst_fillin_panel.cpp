@@ -18,6 +18,7 @@
 #include "widgets/edit_widget.h"
 #include "widgets/fillin_notes.h"
 #include "widgets/fillin_panel.h"
+#include "widgets/fillin_side_bar.h"
 #include "widgets/fillin_surface.h"
 #include "widgets/zipcode_widget.h"
 
@@ -408,23 +409,48 @@ class TestFillInPanel : public QObject {
     }
   }
 
+  // The side bar is as wide as its panels need, the template area has the rest; its fold button folds it to a
+  // narrow strip, giving the room to the template, and opens it again.
   void sideBarHoldsSerialPanels() {
     FillInPanel panel;
-    panel.setSidePanelFactory([](QelField &field, QString &caption) -> QWidget * {
+    panel.resize(1000, 600);
+    QLabel *settings = nullptr;
+    panel.setSidePanelFactory([&settings](QelField &field, QString &caption) -> QWidget * {
       if (field.GetID() != "Edit3") return nullptr;
       caption = "流水号";
-      return new QLabel("settings");
+      return settings = new QLabel("重设计数器[当日序号] settings");
     });
     panel.openTemplateText(formTemplate(), customData({}));
-    QVERIFY(!panel.sideBar()->isHidden());
-    QCOMPARE(panel.sideBar()->width(), 350);
-    const QList<QToolButton *> headers = panel.sideBar()->widget()->findChildren<QToolButton *>();
-    QCOMPARE(headers.size(), 1);
-    QCOMPARE(headers[0]->text(), QString("流水号"));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    FillInSideBar *bar = panel.sideBar();
+    const auto headers = [bar] {
+      QList<QToolButton *> list = bar->widget()->findChildren<QToolButton *>();
+      list.removeOne(bar->foldButton());
+      return list;
+    };
+    QVERIFY(!bar->isHidden());
+    QCOMPARE(headers().size(), 1);
+    QCOMPARE(headers()[0]->text(), QString("流水号"));
+    QVERIFY(settings->width() >= settings->sizeHint().width());  // nothing cut off
+    const int open = bar->width();
+    QVERIFY2(open < settings->sizeHint().width() + 50, qPrintable(QString::number(open)));
+    const int area = panel.templateArea()->width();
+    QCOMPARE(area + open + panel.leftStrip()->width(), panel.width());
+
+    QTest::mouseClick(bar->foldButton(), Qt::LeftButton);
+    QVERIFY(bar->isFolded());
+    QVERIFY(!settings->isVisibleTo(&panel));
+    QVERIFY2(bar->width() < 40, qPrintable(QString::number(bar->width())));
+    QTRY_COMPARE(panel.templateArea()->width(), area + open - bar->width());
+    QTest::mouseClick(bar->foldButton(), Qt::LeftButton);
+    QVERIFY(settings->isVisibleTo(&panel));
+    QCOMPARE(bar->width(), open);
+
     panel.setSidePanelFactory({});
     panel.openTemplateText(formTemplate(), customData({}));
-    QVERIFY(panel.sideBar()->isHidden());
-    QVERIFY(panel.sideBar()->widget()->findChildren<QToolButton *>().isEmpty());
+    QVERIFY(bar->isHidden());
+    QVERIFY(headers().isEmpty());
   }
 
   void layouts_data() {
