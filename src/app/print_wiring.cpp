@@ -1,10 +1,10 @@
 #include "app/print_wiring.h"
 
-#include <QGuiApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLayout>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,11 +18,11 @@
 #include "core/globalsettings.h"
 #include "core/messagesink.h"
 #include "core/shellservices.h"
+#include "data/ui/data_grid_panel.h"
 #include "document/designed.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
 #include "document/interfaces.h"
-#include "data/ui/data_grid_panel.h"
 #include "printing/calibration_page.h"
 #include "printing/last_print_info.h"
 #include "printing/page_composition.h"
@@ -38,6 +38,7 @@
 #include "printing/ui/print_settings_dialog.h"
 #include "printing/ui/printer_list_dialog.h"
 #include "printing/ui/reprint_dialog.h"
+#include "serials/preview_serial_store.h"
 #include "serials/serial_run.h"
 #include "storage/catalogue_repository.h"
 #include "storage/datafolder.h"
@@ -231,13 +232,20 @@ bool PrintWiring::printSingle() {
   SerialRun serials(panel_.currentDocument());
   serials.attach(env, true, [](const QString &message) { showError(message); });
   const bool printed = PrintOneCopy(0, job, tpl ? &*tpl : nullptr, env);
-  reportSkippedNumbers(serials);
+  finishSerialRun(serials);
   return printed;
 }
 
 // Numbers taken by copies that never reached the printer are gaps in the counters: the user is told which.
-void PrintWiring::reportSkippedNumbers(const SerialRun &serials) {
+// The serial fields then show the numbers the next copy gets.
+void PrintWiring::finishSerialRun(const SerialRun &serials) {
   if (const QString skipped = serials.skippedMessage(); !skipped.isEmpty()) warn(skipped);
+  if (serials.active()) composeNextNumbers();
+}
+
+void PrintWiring::composeNextNumbers() {
+  if (TEditPanels *document = panel_.currentDocument())
+    if (const QString error = composeSerialFields(*document); !error.isEmpty()) showError(error);
 }
 
 QuickPrintResult PrintWiring::quickContinuousPrint() {
@@ -277,7 +285,7 @@ QuickPrintResult PrintWiring::quickContinuousPrint() {
     }
   };
   const QuickPrintResult result = QuickContinuousPrint(options, hooks);
-  reportSkippedNumbers(serials);
+  finishSerialRun(serials);
   if (result.noPrinter) warn(QStringLiteral("未发现打印机!"));
   if (!result.layoutError.isEmpty()) showError(result.layoutError);
   return result;
@@ -296,6 +304,12 @@ int PrintWiring::defaultPrinterDpi(const QPageLayout &page) {
 TFrmPrintPreview *PrintWiring::showPreview() {
   const std::optional<PrintTemplate> tpl = printTemplateOfPanel(panel_);
   if (!checkPrintable(tpl)) return nullptr;
+  {
+    // The serial fields show the numbers the next copy gets (another workstation may have printed since),
+    // without taking them.
+    const SerialPreviewScope preview;
+    composeNextNumbers();
+  }
   PreviewRequest request;
   request.layout = layoutSettings();
   request.deviceDpi = defaultPrinterDpi(SheetPageLayout(request.layout, tpl->RealWidth, tpl->RealHeight));

@@ -89,7 +89,8 @@ class PrintWiring : public QObject {
   bool templateNodeSelected() const;
   bool storeCustomData(const QString &customData);
   bool checkPrintable(const std::optional<PrintTemplate> &tpl);
-  static void reportSkippedNumbers(const SerialRun &serials);
+  void finishSerialRun(const SerialRun &serials);
+  void composeNextNumbers();
 
   TFrmMain &window_;
   Database &db_;

@@ -1,5 +1,6 @@
 // overprint-cli render: one copy of a template, from the database or a document file, drawn through the
-// same one-copy path as the print button into a PDF or PNG file. Nothing is logged.
+// same one-copy path as the print button into a PDF or PNG file. Nothing is logged, and serial fields show the
+// numbers the next printed copy gets without taking them.
 #include <QFileInfo>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -18,6 +19,8 @@
 #include "printing/page_composition.h"
 #include "printing/printonecopy.h"
 #include "printing/printtarget.h"
+#include "serials/preview_serial_store.h"
+#include "serials/serial_run.h"
 #include "storage/database.h"
 #include "storage/datafolder.h"
 
@@ -129,6 +132,11 @@ int runRender(const CommandContext &context) {
     std::unique_ptr<Database> db;
     LoadedTemplate loaded = loadTemplateByReference(context.dataDir, args.templateRef, db);
     if (args.address) fillFromAddressOption(*loaded.document, *args.address);
+    const SerialPreviewScope serials(db.get());
+    if (const QString error = composeSerialFields(*loaded.document); !error.isEmpty()) {
+      printError(error);
+      return 1;
+    }
     const FieldValues fields(*loaded.document);
     if (!applyValues(fields, args.values)) return 1;
     PrintTemplate tpl = printTemplateOf(*loaded.document, loaded.customData);

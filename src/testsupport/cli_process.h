@@ -36,6 +36,16 @@ inline CliResult runCli(const QString &dataDir, const QStringList &args, const Q
           QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The text of every page of a PDF as pdftotext reads it, in page order; empty when it cannot be read.
+inline QStringList pdfPageTexts(const QString &pdf) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  if (!text.waitForFinished(60000) || text.exitCode() != 0) return {};
+  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
 // The InnerID of the template titled `title` as `overprint-cli list` gives it; empty when there is none.
 inline QString cliTemplateId(const QString &dataDir, const QString &title) {
   for (const QString &line : runCli(dataDir, {"list"}).out.split(u'\n')) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include "app/frmmain.h"
 #include "app/print_wiring.h"
 #include "controls/barcode_field.h"
+#include "controls/product_serial.h"
 #include "core/globalsettings.h"
 #include "core/ids.h"
 #include "document/edit_panels.h"
@@ -34,6 +36,8 @@
 #include "printing/renderer.h"
 #include "printing/ui/print_preview_dialog.h"
 #include "printing/ui/printer_list_dialog.h"
+#include "serials/database_serial_store.h"
+#include "storage/counters_repository.h"
 #include "testsupport/cups_queue.h"
 #include "testsupport/ink_box.h"
 #include "testsupport/recording_sink.h"
@@ -384,7 +388,8 @@ class TestPrintWiring : public QObject {
   void historyFailureStopsTheRun() {
     db->execute("create exception E_HISTORY_GONE 'history gone'");
     db->commit();
-    db->execute("create trigger T_HISTORY_GONE for PP_PrintHistory before insert as begin exception E_HISTORY_GONE; end");
+    db->execute(
+        "create trigger T_HISTORY_GONE for PP_PrintHistory before insert as begin exception E_HISTORY_GONE; end");
     db->commit();
     const int before = historyCount();
     const op::QuickPrintResult result = printing->quickContinuousPrint();
@@ -533,6 +538,40 @@ class TestPrintWiring : public QObject {
     preview->printButton()->click();
     QCOMPARE(printed.size(), 1);
     QVERIFY(printed[0].convertToFormat(QImage::Format_RGB32) == paper);
+  }
+
+  // On the database's counters: the preview shows the number the next copy gets and takes none, so the copy
+  // its "打印" prints is the page it showed; after each print the field shows the next number.
+  void previewShowsTheNextNumber() {
+    const op::SerialStoreScope store(*db);
+    QVERIFY(catalogue.panel->openTemplate(catalogue.panel->innerId(), catalogue.panel->title()));
+    const QList<op::TProductSerial *> serials =
+        catalogue.panel->currentDocument()->findChildren<op::TProductSerial *>();
+    QCOMPARE(serials.size(), 1);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QCOMPARE(serials[0]->text(), today + "0001");
+    QList<QImage> printed;
+    printing->setPrinterOpener(
+        [&printed](int, op::PrinterChoice &choice, const QPageLayout &page) -> std::unique_ptr<op::PrintTarget> {
+          choice = op::PrinterChoice::Chosen;
+          return std::make_unique<KeptImageTarget>(page.fullRectPixels(72).size(), 72, printed);
+        });
+    window->command(MainCommand::QuickPrint)->trigger();
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(serials[0]->text(), today + "0002");
+
+    window->command(MainCommand::PrintPreview)->trigger();
+    auto *preview = window->findChild<op::TFrmPrintPreview *>();
+    QVERIFY(preview);
+    const QImage shown = preview->pageAsPrinted(0).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shown != printed[0].convertToFormat(QImage::Format_RGB32));  // the number moved on
+    QCOMPARE(op::CountersRepository(*db).value(0), 2);
+    printed.clear();
+    preview->printButton()->click();
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(printed[0].convertToFormat(QImage::Format_RGB32) == shown);
+    QCOMPARE(serials[0]->text(), today + "0003");
+    for (const RecordedMessage &message : sink->messages) QVERIFY2(false, qPrintable(message.text));
   }
 
   // On screen the form's picture shows faintly; the fields' ink stays where the printed page has it, and the

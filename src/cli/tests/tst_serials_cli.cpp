@@ -35,15 +35,10 @@ class TestSerialsCli : public QObject {
 
   // The serial of every page, in page order ("" for a page without one).
   static QStringList serialsOnPages(const QString &pdf) {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(60000)) return {};
     QStringList serials;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QRegularExpression serial(QStringLiteral("\\b") + today + QStringLiteral("\\d{4}\\b"));
-    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    for (const QString &page : pages) serials << serial.match(page).captured();
+    for (const QString &page : pdfPageTexts(pdf)) serials << serial.match(page).captured();
     return serials;
   }
 
@@ -89,6 +84,32 @@ class TestSerialsCli : public QObject {
     const QVector<op::HistoryRow> rows = op::PrintHistoryStore(*db).list(nullptr, 0, 100);
     QCOMPARE(rows.size(), 40);
     for (const op::HistoryRow &row : rows) QCOMPARE(row.opName, QStringLiteral("clerk"));
+  }
+
+  // render shows the number the next printed copy gets and takes none: twice the same number, the counter
+  // unchanged, then a print uses it. On a new day that is the first number of the day.
+  void renderShowsTheNextNumber_data() {
+    QTest::addColumn<bool>("printedToday");
+    QTest::addColumn<int>("next");
+    QTest::newRow("same day") << true << 41;
+    QTest::newRow("new day") << false << 1;
+  }
+  void renderShowsTheNextNumber() {
+    QFETCH(bool, printedToday);
+    QFETCH(int, next);
+    if (printedToday) QCOMPARE(printRows(1, folder->dir.filePath("today.pdf")).exitCode, 0);
+    QCOMPARE(run({"counters", "set", "1", "41"}).exitCode, 0);
+    for (const QString name : {"first.pdf", "second.pdf"}) {
+      const QString pdf = folder->dir.filePath(name);
+      const CliResult r = run({"render", "--template", deliveryNote, "--out", pdf});
+      QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+      QCOMPARE(serialsOnPages(pdf), expectedSerials(next, 1));
+      QVERIFY(run({"counters", "list"}).out.startsWith(QStringLiteral("1\t41\n")));
+    }
+    const QString printed = folder->dir.filePath("printed.pdf");
+    const CliResult r = printRows(1, printed);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(serialsOnPages(printed), expectedSerials(next, 1));
   }
 
   // A counter at its maximum stops the run with the range message; the numbers taken by copies that never
