@@ -48,7 +48,7 @@ int runCounters(const CommandContext &context) {
   if (!listing && !setting) return usageError();
   try {
     const DataFolder folder = DataFolder::prepare(context.dataDir);
-    auto db = OpenDatabase(folder.databasePath());
+    auto db = OpenDatabase(folder.connection());
     CountersRepository counters(*db);
     return listing ? list(counters) : set(counters, args[1], args[2]);
   } catch (const std::exception &error) {

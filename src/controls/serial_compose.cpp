@@ -43,10 +43,8 @@ QString partText(const SerialSetting &setting, const SerialPart &part, SerialSto
                  const SerialComposeContext &context, QList<DrawnNumber> *drawn) {
   if (part.isDate()) {
     const QDate base = part.pickedDate && context.pickedDate.isValid() ? context.pickedDate : context.today;
-    if (part.compareDate && store.dateChanged(context.controlId, part.dateSlot, base)) {
-      resetLinkedCounter(setting, part, store);
-      store.storeDate(context.controlId, part.dateSlot, base);
-    }
+    if (part.compareDate)
+      store.passDate(context.controlId, part.dateSlot, base, [&] { resetLinkedCounter(setting, part, store); });
     return serialDateText(part.kind, part.addDays ? base.addDays(part.days) : base);
   }
   switch (part.kind) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "controls/serial_setting.h"
@@ -35,6 +36,14 @@ class SerialStore {
   // `date` (no stored date counts as a change).
   virtual bool dateChanged(const QString &controlId, int slot, const QDate &date) = 0;
   virtual void storeDate(const QString &controlId, int slot, const QDate &date) = 0;
+  // A date part's day: when the stored date is not `date`, runs `newDay` (the reset of the counter the part
+  // names) and stores `date`. A store shared by several programs does this as one step, so that one of them
+  // starts the new day and the others find it started.
+  virtual void passDate(const QString &controlId, int slot, const QDate &date, const std::function<void()> &newDay) {
+    if (!dateChanged(controlId, slot, date)) return;
+    newDay();
+    storeDate(controlId, slot, date);
+  }
   // The last integer entered in an integer part; `operatorCode` set for values kept per operator.
   virtual std::optional<int> storedInteger(const QString &controlId, int slot, std::optional<int> operatorCode) = 0;
   virtual void storeInteger(const QString &controlId, int slot, int value, std::optional<int> operatorCode) = 0;

@@ -20,6 +20,14 @@ void DatabaseSerialStore::storeDate(const QString &controlId, int slot, const QD
   knownDates_.insert({controlId.trimmed(), slot}, date);
 }
 
+void DatabaseSerialStore::passDate(const QString &controlId, int slot, const QDate &date,
+                                   const std::function<void()> &newDay) {
+  const QPair<QString, int> key(controlId.trimmed(), slot);
+  if (knownDates_.value(key) == date) return;
+  counters_.moveDate(controlId, slot, date, currentOperator().UserID, newDay);
+  knownDates_.insert(key, date);
+}
+
 std::optional<int> DatabaseSerialStore::storedInteger(const QString &controlId, int slot,
                                                       std::optional<int> operatorCode) {
   return counters_.storedInteger(controlId, slot, operatorCode);

@@ -21,6 +21,7 @@ class DatabaseSerialStore : public SerialStore {
   void restartCounter(int counter, qint64 value) override { counters_.restart(counter, value); }
   bool dateChanged(const QString &controlId, int slot, const QDate &date) override;
   void storeDate(const QString &controlId, int slot, const QDate &date) override;
+  void passDate(const QString &controlId, int slot, const QDate &date, const std::function<void()> &newDay) override;
   std::optional<int> storedInteger(const QString &controlId, int slot, std::optional<int> operatorCode) override;
   void storeInteger(const QString &controlId, int slot, int value, std::optional<int> operatorCode) override;
   QList<QPair<QString, QString>> dictionaries() override;

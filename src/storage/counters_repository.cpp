@@ -1,15 +1,31 @@
 #include "storage/counters_repository.h"
 
 #include <QDateTime>
+#include <QThread>
 
 #include "storage/catalogue_repository.h"
 #include "storage/database.h"
+#include "storage/fbapi.h"
 
 namespace op {
 
 CountersRepository::CountersRepository(Database &db) : db_(db) {}
 
 CountersRepository::~CountersRepository() = default;
+
+namespace {
+
+// Another program holds the row being replaced.
+bool isConcurrentChange(const DbError &error) {
+  for (const ISC_STATUS code : {isc_lock_conflict, isc_update_conflict, isc_deadlock})
+    if (error.code() == code) return true;
+  return false;
+}
+
+constexpr int kMoveAttempts = 250;  // 20 ms apart: five seconds for the other program to finish
+constexpr int kMovePauseMs = 20;
+
+}  // namespace
 
 QString CountersRepository::sequence(int counter) const {
   if (!validCounter(counter)) throw DbError(QStringLiteral("计数器编号无效: %1").arg(counter + 1));
@@ -61,6 +77,34 @@ void CountersRepository::storeDate(const QString &controlId, int slot, const QDa
                 {{"AppId", kAppId}, {"Slot", slot}, {"ValueType", kDateValue}, {"ControlId", controlId.trimmed()}});
     insertValue(controlId, slot, kDateValue, 0, operatorCode, QDateTime(date, QTime(0, 0)), QVariant());
   });
+}
+
+bool CountersRepository::moveDate(const QString &controlId, int slot, const QDate &date, int operatorCode,
+                                  const std::function<void()> &whileMoving) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return db_.transaction([&] {
+        if (storedDate(controlId, slot) == date) return false;
+        // Deleting the old row holds it until the commit: a program moving the same date at the same moment
+        // fails here, waits and looks again. A row of `date` stored since the look above stays.
+        db_.execute(QStringLiteral("delete from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot "
+                                   "and IVALUETYPE = :ValueType and Trim(SVALUE) = :ControlId and DVALUE <> :Date"),
+                    {{"AppId", kAppId},
+                     {"Slot", slot},
+                     {"ValueType", kDateValue},
+                     {"ControlId", controlId.trimmed()},
+                     {"Date", QDateTime(date, QTime(0, 0))}});
+        insertValue(controlId, slot, kDateValue, 0, operatorCode, QDateTime(date, QTime(0, 0)), QVariant());
+        whileMoving();
+        return true;
+      });
+    } catch (const DbError &error) {
+      // Whatever the engine said about the row another program changed, a date it moved is found here.
+      if (storedDate(controlId, slot) == date) return false;
+      if (!isConcurrentChange(error) || attempt == kMoveAttempts) throw;
+      QThread::msleep(kMovePauseMs);
+    }
+  }
 }
 
 std::optional<int> CountersRepository::storedInteger(const QString &controlId, int slot,

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,13 @@ class CountersRepository {
   std::optional<QDate> storedDate(const QString &controlId, int slot);
   // Replaces the stored date in one transaction; on failure the previous date stays.
   void storeDate(const QString &controlId, int slot, const QDate &date, int operatorCode);
+  // Moves the stored date on to `date` unless it is `date` already; true when this call moved it. Programs on
+  // the same database moving a stored date at the same moment take turns, and only one of them moves it (a
+  // slot that has never had a date has no row to take turns on).
+  // `whileMoving` runs first, before any other program can read the new date: a program that reads it also
+  // finds what `whileMoving` did (the reset of the counter the date part names).
+  bool moveDate(const QString &controlId, int slot, const QDate &date, int operatorCode,
+                const std::function<void()> &whileMoving);
 
   // The last integer of an integer part: kept per operator (`operatorCode` set) or shared.
   std::optional<int> storedInteger(const QString &controlId, int slot, std::optional<int> operatorCode);

@@ -2,9 +2,11 @@
 // on a Firebird server of the test's own (loopback, private port). Copies are counted in the server's
 // print history.
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,16 +17,34 @@
 #include "printing/printrecord.h"
 #include "storage/connection.h"
 #include "storage/database.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/firebird_server.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+// A delivery note's number: today's date followed by a four-digit counter.
+QRegularExpression todaysSerial() {
+  return QRegularExpression(QStringLiteral("^") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                            QStringLiteral("\\d{4}$"));
+}
+
+// The numbers on the pages of a PDF.
+QStringList serialsIn(const QString &pdf) {
+  QStringList serials;
+  const QRegularExpression serial(QStringLiteral("\\b") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                  QStringLiteral("\\d{4}\\b"));
+  for (const QString &page : pdfPageTexts(pdf))
+    for (const QRegularExpressionMatch &match : serial.globalMatch(page)) serials << match.captured();
+  return serials;
+}
+
+// True when the sorted numbers are consecutive with none twice.
+bool consecutive(const QStringList &serials) {
+  for (int i = 1; i < serials.size(); ++i)
+    if (serials[i].toLongLong() != serials[i - 1].toLongLong() + 1) return false;
+  return true;
+}
 
 void writeFile(const QString &path, const QByteArray &bytes) {
   QFile file(path);
@@ -94,19 +114,21 @@ class TestServerCli : public QObject {
   }
   std::unique_ptr<op::Database> open() { return op::OpenDatabase(server.connection("overprint")); }
   int historyCount() { return op::PrintHistoryStore(*open()).countAll(); }
-  // The customer field of the `count` newest copies in the history.
-  QStringList newestCustomers(int count) {
+  // The texts matching `pattern` of the `count` newest copies in the history.
+  QStringList newestTexts(int count, const QRegularExpression &pattern) {
     auto db = open();
     op::PrintHistoryStore history(*db);
-    QStringList customers;
+    QStringList texts;
     for (const op::HistoryRow &row : history.list(nullptr, 0, count)) {
       const auto record = history.readRecord(row.innerid);
       if (!record) continue;
       for (const QString &text : itemTexts(*record))
-        if (text.startsWith("A-") || text.startsWith("B-") || text.startsWith("C-")) customers << text;
+        if (pattern.match(text).hasMatch()) texts << text;
     }
-    return customers;
+    return texts;
   }
+  // The customer field of the `count` newest copies in the history.
+  QStringList newestCustomers(int count) { return newestTexts(count, QRegularExpression(QStringLiteral("^[ABC]-"))); }
 
  private slots:
   void initTestCase() {
@@ -164,6 +186,48 @@ class TestServerCli : public QObject {
     QStringList expected = a + b;
     expected.sort();
     QCOMPARE(logged, expected);
+  }
+
+  // Two desks print 50 delivery notes each at the same time: the 100 numbers read back from both PDFs are
+  // distinct and consecutive, and the history logged each copy once with the number it was printed with. On
+  // a new day both desks find the day's counter restarting and the numbers begin at 0001.
+  void twoDesksNumberTheirCopiesApart_data() {
+    QTest::addColumn<QString>("storedDate");  // what the database holds when the desks start
+    QTest::newRow("same day") << "today";
+    QTest::newRow("new day") << "yesterday";
+  }
+  void twoDesksNumberTheirCopiesApart() {
+    QFETCH(QString, storedDate);
+    QCOMPARE(run(*deskA, {"print", "--template", deliveryNote, "--out", path("today.pdf")}).exitCode, 0);
+    if (storedDate != "today") {
+      QCOMPARE(run(*deskA, {"counters", "set", "1", "77"}).exitCode, 0);
+      auto db = open();
+      db->execute("update PP_EXTDATA set DVALUE = DVALUE - 1 where EXTID = 0 and IVALUETYPE = 9");
+      db->commit();
+    }
+    writeRows(path("a50.csv"), "A", 50);
+    writeRows(path("b50.csv"), "B", 50);
+    const int before = historyCount();
+    QProcess first, second;
+    startCli(first, deskA->path(),
+             {"print", "--template", deliveryNote, "--rows", path("a50.csv"), "--out", path("a50.pdf")});
+    startCli(second, deskB->path(),
+             {"print", "--template", deliveryNote, "--rows", path("b50.csv"), "--out", path("b50.pdf")});
+    const CliResult firstResult = finish(first);
+    const CliResult secondResult = finish(second);
+    QVERIFY2(firstResult.exitCode == 0 && firstResult.err.isEmpty(), qPrintable(firstResult.err));
+    QVERIFY2(secondResult.exitCode == 0 && secondResult.err.isEmpty(), qPrintable(secondResult.err));
+    QStringList printed = serialsIn(path("a50.pdf"));
+    QCOMPARE(printed.size(), 50);
+    printed += serialsIn(path("b50.pdf"));
+    QCOMPARE(printed.size(), 100);
+    printed.sort();
+    QVERIFY2(consecutive(printed), qPrintable(printed.join(' ')));
+    if (storedDate != "today") QVERIFY2(printed.first().endsWith("0001"), qPrintable(printed.first()));
+    QCOMPARE(historyCount(), before + 100);
+    QStringList logged = newestTexts(100, todaysSerial());
+    logged.sort();
+    QCOMPARE(logged, printed);
   }
 
   // A server that cannot be used stops the run before anything is printed, with a message that says why.
