@@ -54,7 +54,7 @@ int runExport(const CommandContext &context) {
     return 2;
   }
   try {
-    auto db = OpenDatabase(DataFolder::prepare(context.dataDir).databasePath());
+    auto db = OpenDatabase(DataFolder::prepare(context.dataDir).connection());
     std::optional<exchange::QelContent> content = exchange::prepareExport(*db, args.innerId);
     if (!content) {
       printError("读取模板失败: 没有这个模板 " + args.innerId);
@@ -135,7 +135,7 @@ int runImport(const CommandContext &context) {
   ImportArgs args;
   if (!parseImportArgs(context.args, args)) return 2;
   try {
-    auto db = OpenDatabase(DataFolder::prepare(context.dataDir).databasePath());
+    auto db = OpenDatabase(DataFolder::prepare(context.dataDir).connection());
     int failures = 0;
     for (const QString &path : args.files) {
       const QString innerId = importOne(*db, path, args);

@@ -115,7 +115,7 @@ int runSources(const CommandContext &context) {
   if (args.size() < needed || (verb != "add" && args.size() > needed)) return usage();
   try {
     const DataFolder folder = DataFolder::prepare(context.dataDir);
-    auto db = OpenDatabase(folder.databasePath());
+    auto db = OpenDatabase(folder.connection());
     if (verb == "list") return list(*db);
     if (verb == "add") return add(*db, args);
     if (verb == "tables") return tables(*db, args);

@@ -166,6 +166,19 @@ class TestServerCli : public QObject {
     QVERIFY2(info.out.contains(QString("PP_PrintHistory: %1").arg(before + 1)), qPrintable(info.out));
   }
 
+  // A template exported by one desk and imported by the other travels through the server's catalogue; the
+  // data sources are listed from the server as well.
+  void exchangeAndSourcesUseTheServer() {
+    const CliResult exported = run(*deskA, {"export", "--template", deliveryNote, "--out", path("note.QEL")});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    const CliResult imported = run(*deskB, {"import", path("note.QEL"), "--title", "送货单-服务器"});
+    QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+    const CliResult listed = run(*deskA, {"list"});
+    QVERIFY2(listed.out.contains(QStringLiteral("\t送货单-服务器")), qPrintable(listed.out));
+    const CliResult sources = run(*deskB, {"sources", "list"});
+    QVERIFY2(sources.exitCode == 0, qPrintable(sources.err));
+  }
+
   // Two desks print 300 copies each at the same time: both finish, and every copy is logged exactly once.
   void twoDesksPrintAtOnce() {
     const QStringList a = writeRows(path("a.csv"), "A", 300);
