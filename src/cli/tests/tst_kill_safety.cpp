@@ -6,11 +6,13 @@
 //
 // The moments come from a seed printed at the start; OP_KILL_SEED=N repeats a run.
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -84,6 +86,20 @@ int lastSaved(const QByteArray &output, int none) {
   return last;
 }
 
+// Each process that touches the database gets a lock folder of its own. The processes take turns (a killed
+// one is reaped before the next starts), and a process killed while it held the engine's shared lock table
+// must not leave that table to the next ones: a later user starting the program has no such neighbour either.
+void useOwnLockFolder(QProcess &process) {
+  static QTemporaryDir locks;
+  static int next = 0;
+  const QString folder = locks.filePath(QString::number(++next));
+  QDir().mkpath(folder);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("FIREBIRD_LOCK"), folder);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(env);
+}
+
 // The errors the engine's validation finds in the file (read only, nothing repaired); empty when there are
 // none. Warnings are not errors: pages a killed process had allocated but not yet used are reported as
 // warnings and cost nothing but their space.
@@ -92,6 +108,7 @@ QString validationProblems(const QString &databasePath) {
   if (gfix.isEmpty()) return {};
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
+  useOwnLockFolder(process);
   process.start(gfix, {"-v", "-full", "-n", "-user", "SYSDBA", databasePath});
   if (!process.waitForFinished(60000)) return QStringLiteral("gfix did not finish");
   const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
@@ -162,6 +179,7 @@ void TestKillSafety::templateSaveKilled() {
   int interrupted = 0;  // kills that came while the program was still saving
   for (int kill = 0; kill < kKills; ++kill) {
     QProcess saver;
+    useOwnLockFolder(saver);
     saver.start(QCoreApplication::applicationFilePath(),
                 {"--save-loop", folder.databasePath(), QString::number(stored + 1)});
     QVERIFY(saver.waitForStarted());
@@ -226,6 +244,7 @@ void TestKillSafety::printRunKilled() {
   for (int run = 0; run <= kKills; ++run) {
     const QString out = folder.dir.filePath(QStringLiteral("run%1.pdf").arg(run));
     QProcess printer;
+    useOwnLockFolder(printer);
     printer.start(cli, {"--data-dir", folder.path(), "print", "--template", deliveryNote, "--rows", rows.fileName(),
                         "--out", out});
     QVERIFY(printer.waitForStarted());
