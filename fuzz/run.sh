@@ -28,7 +28,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in $build/fuzz/fuzz_*; do
     name=${t##*/fuzz_}
-    [ "$name" = seeds ] || targets+=("$name")
+    [ -f "$t" ] && [ -x "$t" ] && [ "$name" != seeds ] && targets+=("$name")
   done
 fi
 

@@ -128,8 +128,18 @@ QColor ItemColor(qint32 color) {
   return platformColor(color);
 }
 
+// Coordinates far beyond any paper (2^24 device pixels is kilometres at printer resolution) come only from
+// damaged records; such an item is not drawn, so no arithmetic on its rectangle can overflow.
+static bool drawableArea(const PrintItem &item, int x, int y) {
+  constexpr qint64 kLimit = qint64(1) << 24;
+  const ItemRect &r = item.PrintRect;
+  for (qint64 v : {qint64(x), qint64(y), qint64(r.Left), qint64(r.Top), qint64(r.Right), qint64(r.Bottom)})
+    if (v < -kLimit || v > kLimit) return false;
+  return true;
+}
+
 void DrawPrintItem(QPainter &painter, const PrintItem &item, int x, int y, int filter) {
-  if (!selected(filter, filterOf(item.PrintType))) return;
+  if (!selected(filter, filterOf(item.PrintType)) || !drawableArea(item, x, y)) return;
   try {
     drawItemOfKind(painter, item, x, y);
   } catch (const std::exception &) {
