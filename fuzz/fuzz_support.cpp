@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -16,8 +17,12 @@ void startApplication() {
   new QGuiApplication(argc, argv);  // lives as long as the process
 }
 
+// Scratch files live in memory where it can: a disk file system flushes a file rewritten in place on every
+// close, which would slow every run to the disk's pace.
 QString scratchPath(const QString &name) {
-  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/op-fuzz-XXXXXX"));
+  static const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                  : QDir::tempPath();
+  static QTemporaryDir folder(base + QStringLiteral("/op-fuzz-XXXXXX"));
   return folder.filePath(name);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for SECONDS each (default 60), one after another, and prints per target the
-# executions, executions per second and the crashes found. Builds the fuzz tree first (build-fuzz/, clang,
+# executions, executions per second (of the clock, and of the processor time the run got, which is the figure
+# that holds on a busy machine) and the crashes found. Builds the fuzz tree first (build-fuzz/, clang,
 # -DOVERPRINT_FUZZ=ON). Each target starts from its committed corpus (fuzz/corpus/NAME) and the seeds the
 # program's writers make; new inputs go to build-fuzz/fuzz/work/NAME, crashing inputs to
 # build-fuzz/fuzz/crashes/NAME: a crash is a fault to fix, its input then joins fuzz/corpus/NAME.
@@ -34,20 +35,31 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-printf '%-20s %12s %10s %8s\n' target executions "execs/s" crashes
+# Processor seconds this shell's children used so far (user + system). `times` must run in this shell, not in
+# a command substitution's subshell, whose children are not these.
+children_seconds() {
+  times >"$build/fuzz/times.txt"
+  tail -1 "$build/fuzz/times.txt" |
+    awk '{ total = 0; for (i = 1; i <= 2; ++i) { split($i, p, /m|s/); total += p[1] * 60 + p[2] } printf "%.3f", total }'
+}
+printf '%-20s %12s %10s %12s %8s\n' target executions "execs/s" "execs/cpu-s" crashes
 status=0
 for name in "${targets[@]}"; do
   work=$build/fuzz/work/$name crashes=$build/fuzz/crashes/$name
   mkdir -p "$work" "$crashes" fuzz/corpus/"$name"
   log=$build/fuzz/$name.log
+  children_seconds >"$build/fuzz/before.txt"
   # A run stops at its first crash; the input is kept in the crash folder.
   $build/fuzz/fuzz_"$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="$crashes/" "$work" fuzz/corpus/"$name" $build/fuzz/seeds/"$name" \
     >"$log" 2>&1
   executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  children_seconds >"$build/fuzz/after.txt"
+  used=$(awk 'NR == FNR { a = $1; next } { printf "%.3f", $1 - a }' "$build/fuzz/before.txt" "$build/fuzz/after.txt")
+  cpu_rate=$(awk -v n="${executions:-0}" -v t="$used" 'BEGIN { if (t > 0) printf "%d", n / t; else print "?" }')
   found=$(find "$crashes" -type f | wc -l)
-  printf '%-20s %12s %10s %8s\n' "$name" "${executions:-?}" "${rate:-?}" "$found"
+  printf '%-20s %12s %10s %12s %8s\n' "$name" "${executions:-?}" "${rate:-?}" "$cpu_rate" "$found"
   [ "$found" -eq 0 ] || status=1
 done
 exit $status

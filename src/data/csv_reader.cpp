@@ -17,8 +17,7 @@ bool CsvReader::open(const QString &path, QString *error) {
     if (error) *error = QStringLiteral("无法打开数据文件 %1: %2").arg(path, file_.errorString());
     return false;
   }
-  buffer_ = file_.read(kBlockBytes);
-  eof_ = buffer_.size() < kBlockBytes;
+  buffer_ = readBlock();
   if (buffer_.startsWith("\xFF\xFE") || buffer_.startsWith("\xFE\xFF")) {
     if (error) *error = QStringLiteral("数据文件 %1 是 UTF-16 编码, 请另存为 UTF-8 编码的 CSV 文件").arg(path);
     return false;
@@ -27,12 +26,21 @@ bool CsvReader::open(const QString &path, QString *error) {
   return true;
 }
 
+// The next block of the file, no larger than what is left of it (a small file is not given a whole block's
+// buffer); one byte more is asked for, so a short read tells the file's end.
+QByteArray CsvReader::readBlock() {
+  const qint64 left = file_.isSequential() ? kBlockBytes : qMax<qint64>(file_.bytesAvailable(), 0);
+  const qint64 wanted = qMin(kBlockBytes, left + 1);
+  QByteArray block = file_.read(wanted);
+  eof_ = block.size() < wanted;
+  return block;
+}
+
 bool CsvReader::refill() {
   if (eof_) return false;
   buffer_.remove(0, pos_);
   pos_ = 0;
-  const QByteArray more = file_.read(kBlockBytes);
-  eof_ = more.size() < kBlockBytes;
+  const QByteArray more = readBlock();
   buffer_ += more;
   return !more.isEmpty();
 }

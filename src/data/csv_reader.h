@@ -21,6 +21,7 @@ class CsvReader {
   int line() const { return recordLine_; }
 
  private:
+  QByteArray readBlock();
   bool refill();
   // End of the record starting at pos_ within the buffer (the line break or the buffer's end); `quoted` tells
   // whether it ends inside a quoted field, `lineBreaks` counts the line breaks inside quoted fields.

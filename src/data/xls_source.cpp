@@ -1,8 +1,10 @@
 // .xls workbooks (BIFF in a compound file) through freexl, which decodes cells, shared strings and dates.
 #include "data/cell_format.h"
+#include "data/child_check.h"
 #include "data/workbook_source.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <freexl.h>
 
@@ -73,6 +75,49 @@ class XlsSheetReader : public SheetReader {
   QString error_;
 };
 
+// Walks the whole workbook the way the reader does: opened, every sheet selected and every cell decoded.
+bool WalkWholeWorkbook(const QByteArray &path) {
+  const void *handle = nullptr;
+  if (freexl_open(path.constData(), &handle) != FREEXL_OK) return false;
+  unsigned count = 0;
+  bool whole = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK;
+  for (unsigned i = 0; whole && i < count; ++i) {
+    const char *name = nullptr;
+    unsigned rows = 0;
+    unsigned short columns = 0;
+    whole = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) == FREEXL_OK &&
+            freexl_select_active_worksheet(handle, static_cast<unsigned short>(i)) == FREEXL_OK &&
+            freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK;
+    for (unsigned r = 0; whole && r < rows; ++r)
+      for (unsigned short c = 0; whole && c < columns; ++c) {
+        FreeXL_CellValue cell;
+        whole = freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK;
+      }
+  }
+  freexl_close(handle);
+  return whole;
+}
+
+// freexl trusts lengths inside the file: a damaged workbook can make it read outside its buffers. The
+// workbook is therefore first read once in a copy of the process; only if that copy ends normally is it read
+// here. A refusal by freexl itself is left to the reading here, which reports freexl's reason.
+bool SafeToRead(const QString &path, QString *cause) {
+  const auto megabytes = QFileInfo(path).size() >> 20;
+  const auto timeout = std::chrono::seconds(5) + std::chrono::seconds(2) * megabytes;
+  const QByteArray name = QFile::encodeName(path);
+  switch (RunCheckInChild([&name] { return WalkWholeWorkbook(name); }, timeout)) {
+    case ChildOutcome::Passed:
+    case ChildOutcome::Refused:
+    case ChildOutcome::NotRun:
+      return true;
+    case ChildOutcome::TimedOut:
+      return *cause = QStringLiteral("工作簿读取超时, 文件可能已损坏"), false;
+    case ChildOutcome::Crashed:
+      break;
+  }
+  return *cause = QStringLiteral("文件已损坏, 无法安全读取"), false;
+}
+
 class XlsSource : public WorkbookSource {
  public:
   explicit XlsSource(const QString &path) : WorkbookSource(SourceKind::Xls, path) {}
@@ -80,6 +125,7 @@ class XlsSource : public WorkbookSource {
 
  protected:
   bool loadWorkbook(QStringList *sheets, QString *cause) override {
+    if (!SafeToRead(path(), cause)) return false;
     const int code = freexl_open(QFile::encodeName(path()).constData(), &handle_);
     if (code != FREEXL_OK) return *cause = freexlProblem(code), false;
     unsigned protectedFlag = 0;

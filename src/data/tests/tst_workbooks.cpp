@@ -3,7 +3,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "data/child_check.h"
 #include "data/data_source.h"
+
+#include <csignal>
 
 using namespace op::data;
 
@@ -157,6 +160,34 @@ class TestWorkbooks : public QObject {
     QCOMPARE(t.rows[0].last(), QString("9999"));
   }
 
+  // A check run in a copy of the process: its faults end the copy, with the outcome told apart, and nothing
+  // it changes reaches this process.
+  void childCheckKeepsFaultsInTheCopy_data() {
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("passes") << 0 << int(ChildOutcome::Passed);
+    QTest::newRow("refuses") << 1 << int(ChildOutcome::Refused);
+    QTest::newRow("segmentation fault") << 2 << int(ChildOutcome::Crashed);
+    QTest::newRow("abort") << 3 << int(ChildOutcome::Crashed);
+    QTest::newRow("endless loop") << 4 << int(ChildOutcome::TimedOut);
+  }
+  void childCheckKeepsFaultsInTheCopy() {
+    QFETCH(int, behaviour);
+    QFETCH(int, outcome);
+    volatile int touched = 0;
+    const auto result = RunCheckInChild(
+        [&] {
+          touched = 1;
+          if (behaviour == 2) std::raise(SIGSEGV);
+          if (behaviour == 3) std::abort();
+          while (behaviour == 4) touched = touched + 1;
+          return behaviour == 0;
+        },
+        std::chrono::milliseconds(300));
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(int(touched), 0);
+  }
+
   // Bad workbooks: a message that names the file and the cause, never a crash.
   void refusesBadWorkbooks_data() {
     QTest::addColumn<QString>("file");
@@ -167,6 +198,8 @@ class TestWorkbooks : public QObject {
     QTest::newRow("truncated xlsx") << "truncated.xlsx" << "" << "无法";
     QTest::newRow("damaged sheet xml") << "damaged.xlsx" << "数据" << "data.xml";
     QTest::newRow("truncated xls") << "truncated.xls" << "" << "无法读取工作簿";
+    // Its sheet name makes the .xls library read outside its buffers: refused, the program unharmed.
+    QTest::newRow("damaged xls sheet name") << "damaged-sheet-name.xls" << "" << "无法读取工作簿";
   }
   void refusesBadWorkbooks() {
     QFETCH(QString, file);
@@ -191,6 +224,8 @@ class TestWorkbooks : public QObject {
                          "dst.close()\n",
                          made("handmade.xlsx"), path});
       QVERIFY(p.waitForFinished());
+    } else if (file.startsWith("damaged-")) {
+      path = QStringLiteral(OP_TEST_DATA_DIR "/") + file;
     } else {
       path = made(file);
     }
