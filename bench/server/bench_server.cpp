@@ -1,7 +1,8 @@
 // Figures of a print run on a database server: overprint-cli print of the delivery note sample over 1,000
 // CSV rows into one PDF, every copy logged, once with the data folder's own database file (embedded
 // engine) and once with Config.ini naming the same kind of database on a Firebird server on loopback
-// (scripts/firebird-test-server.sh). Median of several runs, taken in turns; the ratio server/embedded.
+// (scripts/firebird-test-server.sh). Median of several runs, taken in turns; the ratio server/embedded. Beside
+// the wall time, the processor time of the command and of the server, which a busy machine distorts less.
 #include "printing/history_store.h"
 #include "storage/database.h"
 #include "testsupport/firebird_server.h"
@@ -12,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,9 +31,32 @@ constexpr int kRepeats = 5;
 struct Run {
   double seconds = 0;
   bool ok = false;
+  double clientCpu = 0;  // the command's user and system time
+  double serverCpu = 0;  // the server's, while the command ran
 };
 
-Run runCli(const QString &dataDir, const QStringList &arguments, QByteArray *output = nullptr) {
+double childrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// User and system time of a process so far, from /proc; 0 when it cannot be read.
+double processCpuSeconds(qint64 pid) {
+  if (pid <= 0) return 0;
+  QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray stat = file.readAll();
+  // The fields after the parenthesised name: utime and stime are the 12th and 13th of them.
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return 0;
+  return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+Run runCli(const QString &dataDir, const QStringList &arguments, QByteArray *output = nullptr, qint64 serverPid = 0) {
+  const double clientBefore = childrenCpuSeconds();
+  const double serverBefore = processCpuSeconds(serverPid);
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -38,7 +65,8 @@ Run runCli(const QString &dataDir, const QStringList &arguments, QByteArray *out
   timer.start();
   process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", dataDir} + arguments);
   process.waitForFinished(-1);
-  Run run{timer.nsecsElapsed() / 1e9, process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0};
+  Run run{timer.nsecsElapsed() / 1e9, process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+          childrenCpuSeconds() - clientBefore, processCpuSeconds(serverPid) - serverBefore};
   if (output) *output = process.readAllStandardOutput();
   if (!run.ok)
     std::fprintf(stderr, "overprint-cli failed: %s\n", process.readAllStandardError().left(2000).constData());
@@ -98,22 +126,27 @@ int main(int argc, char **argv) {
   writeRows(csv);
   const QStringList arguments{"print", "--template", id, "--rows", csv, "--out", files.filePath("out.pdf")};
 
-  std::vector<double> local, remote;
+  std::vector<double> local, remote, localCpu, remoteCpu, serverCpu;
   bool ok = true;
   for (int i = 0; i < kRepeats; ++i) {  // in turns, so a busy moment of the machine hits both alike
     const Run a = runCli(embedded.path(), arguments);
-    const Run b = runCli(onServer.path(), arguments);
+    const Run b = runCli(onServer.path(), arguments, nullptr, server.pid());
     ok = ok && a.ok && b.ok;
     local.push_back(a.seconds);
     remote.push_back(b.seconds);
+    localCpu.push_back(a.clientCpu);
+    remoteCpu.push_back(b.clientCpu);
+    serverCpu.push_back(b.serverCpu);
   }
   const double embeddedSeconds = median(local);
   const double serverSeconds = median(remote);
   std::printf("overprint-cli print, delivery note sample, %d rows into one PDF, every copy logged (median of %d)\n",
               kRows, kRepeats);
-  std::printf("%-28s %10s %10s\n", "database", "seconds", "copies/s");
-  std::printf("%-28s %10.2f %10.0f\n", "embedded file", embeddedSeconds, kRows / embeddedSeconds);
-  std::printf("%-28s %10.2f %10.0f\n", "server on loopback", serverSeconds, kRows / serverSeconds);
+  std::printf("%-28s %10s %10s %12s %12s\n", "database", "seconds", "copies/s", "command cpu", "server cpu");
+  std::printf("%-28s %10.2f %10.0f %12.2f %12s\n", "embedded file", embeddedSeconds, kRows / embeddedSeconds,
+              median(localCpu), "-");
+  std::printf("%-28s %10.2f %10.0f %12.2f %12.2f\n", "server on loopback", serverSeconds, kRows / serverSeconds,
+              median(remoteCpu), median(serverCpu));
   std::printf("server / embedded: %.2f (within 30 %%: %s)\n", serverSeconds / embeddedSeconds,
               serverSeconds <= embeddedSeconds * 1.3 ? "yes" : "no");
   std::printf("history rows: embedded %d, server %d (expected %d each)%s\n", historyRows(embedded.connection()),

@@ -25,25 +25,26 @@ bool HistoryLog::copyDrawn(const PrintedCopy &copy) {
 
 // Writes the held copies into the open transaction, without committing it.
 bool HistoryLog::writePending() {
-  bool ok = true;
   QString error;
+  QVector<QPair<QString, QByteArray>> records;
+  records.reserve(qsizetype(pending_.size()));
   for (const PrintedCopy &copy : pending_) {
     if (!copy.backgroundText.isEmpty() && !storedKeys_.contains(copy.backgroundKey)) {
-      // A failed cache row is reported; the history row still follows and shows no background.
+      // A failed cache row is reported; the history rows still follow and show no background.
       if (store_.storeBackground(copy.backgroundKey, copy.backgroundText, &error, false))
         storedKeys_.insert(copy.backgroundKey);
       else
         report(error);
     }
-    if (!store_.appendRecord(copy.title, copy.record, currentOperator(), &error, false)) {
-      report(error);
-      --inDocument_;
-      ok = false;
-    }
+    records.push_back({copy.title, copy.record});
   }
   pending_.clear();
   sinceWrite_.start();
-  return ok;
+  const int written = store_.appendRecords(records, currentOperator(), &error);
+  if (written == records.size()) return true;
+  report(error);
+  inDocument_ -= int(records.size()) - written;
+  return false;
 }
 
 bool HistoryLog::documentFinished() {

@@ -2,8 +2,8 @@
 
 #include "core/base64.h"
 #include "core/compression.h"
-#include "core/ids.h"
 #include "core/current_operator.h"
+#include "core/ids.h"
 #include "document/picture_limits.h"
 #include "storage/database.h"
 
@@ -79,6 +79,21 @@ bool PrintHistoryStore::appendRecord(const QString &title, const QByteArray &rec
     return false;
   }
   return true;
+}
+
+int PrintHistoryStore::appendRecords(const QVector<QPair<QString, QByteArray>> &titledRecords,
+                                     const CurrentOperator &op, QString *error) {
+  QVector<HistoryEntry> entries;
+  entries.reserve(titledRecords.size());
+  for (const auto &[title, record] : titledRecords)
+    entries.push_back({getId(), title, EncodeHistoryText(record), 1, op.UserID, op.UserName});
+  int written = 0;
+  try {
+    rows_.insertHistory(entries, &written);
+  } catch (const std::exception &e) {
+    setError(error, saveFailed(HistoryRepository::insertHistorySql(), e));
+  }
+  return written;
 }
 
 bool PrintHistoryStore::logPrint(const QString &backgroundText, const QByteArray &record, const QString &title,

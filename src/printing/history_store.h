@@ -4,6 +4,7 @@
 #include "storage/history_repository.h"
 
 #include <QImage>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -30,6 +31,11 @@ class PrintHistoryStore {
   // at once unless `commit` is false. A failed insert is reported and leaves the transaction as it was.
   bool appendRecord(const QString &title, const QByteArray &record, const CurrentOperator &op, QString *error = nullptr,
                     bool commit = true);
+  // One history row per record, in their order, written with as few statements as their sizes allow; never
+  // committed. Returns how many were written: all of them, or on a failure (said in `error`) the ones before
+  // the statement that failed.
+  int appendRecords(const QVector<QPair<QString, QByteArray>> &titledRecords, const CurrentOperator &op,
+                    QString *error = nullptr);
   // Both, as one logged print: the background by its fingerprint, then the history row.
   bool logPrint(const QString &backgroundText, const QByteArray &record, const QString &title,
                 const CurrentOperator &op, QString *error = nullptr);

@@ -72,6 +72,22 @@ QString HistoryRepository::insertHistorySql() {
       "Current_timestamp)");
 }
 
+QString HistoryRepository::insertHistoryRowsSql(int rows) {
+  QStringList selects;
+  for (int n = 1; n <= rows; ++n)
+    selects
+        << QStringLiteral(
+               "select Gen_Id(GEN_PP_PRINTHISTORY_ID, 1), cast(:InnerID%1 as type of column PP_PrintHistory.innerid), "
+               "cast(:Title%1 as type of column PP_PrintHistory.Title), "
+               "cast(:Blob%1 as type of column PP_PrintHistory.PrintData), cast(:IsGZip%1 as integer), "
+               "cast(:OPID%1 as integer), cast(:OPNAME%1 as type of column PP_PrintHistory.OPNAME), "
+               "Current_timestamp from rdb$database where cast(:Used%1 as boolean)")
+               .arg(n);
+  return QStringLiteral(
+             "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip, OPID, OPNAME, CREATEDATE) ") +
+         selects.join(QStringLiteral(" union all "));
+}
+
 bool HistoryRepository::hasBackground(const QString &key) {
   auto query = db_.NewStatement(QStringLiteral("select Md5 from PP_PrintDataChache where md5 = :Md5"));
   query->bind(QStringLiteral("Md5"), key);
@@ -103,6 +119,58 @@ void HistoryRepository::insertHistory(const HistoryEntry &entry) {
   insert.bind(QStringLiteral("IsGZip"), entry.isGZip);
   insert.bind(QStringLiteral("OPID"), entry.opId);
   insert.bind(QStringLiteral("OPNAME"), entry.opName);
+  try {
+    insert.execute();
+  } catch (...) {
+    insert.close();
+    throw;
+  }
+}
+
+namespace {
+
+// How many entries from `first` one insert takes: up to `capacity`, while their texts fit inline together.
+int rowsForOneInsert(const QVector<HistoryEntry> &entries, int first, int capacity) {
+  qsizetype bytes = 0;
+  int rows = 0;
+  for (int i = first; i < entries.size() && rows < capacity; ++i, ++rows) {
+    bytes += entries[i].printData.toUtf8().size();
+    if (rows > 0 && bytes > Statement::InlineBlobBytes) break;
+  }
+  return rows;
+}
+
+void bindSlot(Statement &insert, int slot, const HistoryEntry *entry) {
+  const QString n = QString::number(slot);
+  insert.bind(QStringLiteral("Used") + n, entry != nullptr);
+  insert.bind(QStringLiteral("InnerID") + n, entry ? QVariant(entry->innerid) : QVariant());
+  insert.bind(QStringLiteral("Title") + n, entry ? QVariant(entry->title) : QVariant());
+  insert.bind(QStringLiteral("Blob") + n, entry ? QVariant(entry->printData) : QVariant());
+  insert.bind(QStringLiteral("IsGZip") + n, entry ? QVariant(entry->isGZip) : QVariant());
+  insert.bind(QStringLiteral("OPID") + n, entry ? QVariant(entry->opId) : QVariant());
+  insert.bind(QStringLiteral("OPNAME") + n, entry ? QVariant(entry->opName) : QVariant());
+}
+
+}  // namespace
+
+void HistoryRepository::insertHistory(const QVector<HistoryEntry> &entries, int *written) {
+  if (written) *written = 0;
+  for (int first = 0; first < entries.size();) {
+    const int rows = rowsForOneInsert(entries, first, kRowsPerInsert);
+    if (rows == 1)
+      insertHistory(entries[first]);
+    else
+      insertHistoryRows(entries, first, rows);
+    first += rows;
+    if (written) *written = first;
+  }
+}
+
+void HistoryRepository::insertHistoryRows(const QVector<HistoryEntry> &entries, int first, int rows) {
+  if (!insertHistoryRows_) insertHistoryRows_ = db_.NewStatement(insertHistoryRowsSql(kRowsPerInsert));
+  Statement &insert = *insertHistoryRows_;
+  for (int slot = 1; slot <= kRowsPerInsert; ++slot)
+    bindSlot(insert, slot, slot <= rows ? &entries[first + slot - 1] : nullptr);
   try {
     insert.execute();
   } catch (...) {

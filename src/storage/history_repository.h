@@ -64,8 +64,13 @@ class HistoryRepository {
   explicit HistoryRepository(Database &db);
   ~HistoryRepository();
 
+  // Rows one insert of several copies carries at the most.
+  static constexpr int kRowsPerInsert = 16;
+
   static QString insertBackgroundSql();
   static QString insertHistorySql();
+  // One insert of up to `rows` history rows; the rows of one call take the first slots, :UsedN tells which.
+  static QString insertHistoryRowsSql(int rows);
 
   bool hasBackground(const QString &key);
   std::optional<QString> background(const QString &key);
@@ -73,6 +78,10 @@ class HistoryRepository {
 
   // Appends a row stamped with the database's current time; the statement is prepared once and reused.
   void insertHistory(const HistoryEntry &entry);
+  // Appends the rows in their order, each stamped with the database's current time. Rows go several to one
+  // statement, as many as fit inside its message, so that a server sees one exchange for them. When a
+  // statement fails, `written` tells how many rows went in before it (none of that statement's rows did).
+  void insertHistory(const QVector<HistoryEntry> &entries, int *written = nullptr);
 
   // Rows newest first, all of them or those matching the filter; with `limit` > 0 only `limit` rows from the
   // 0-based position `offset`.
@@ -84,8 +93,11 @@ class HistoryRepository {
   int countMatching(const HistoryFilter &filter);
 
  private:
+  void insertHistoryRows(const QVector<HistoryEntry> &entries, int first, int rows);
+
   Database &db_;
   std::unique_ptr<Statement> insertHistory_;
+  std::unique_ptr<Statement> insertHistoryRows_;
 };
 
 }  // namespace op

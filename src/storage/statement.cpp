@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned CharsetNone = 0;
 constexpr unsigned CharsetUtf8 = 4;
 // The longest text a VARCHAR parameter carries: its length travels in 16 bits and the engine stops at 32765.
-constexpr qsizetype kMaxVaryingBytes = 32765;
+constexpr qsizetype kMaxVaryingBytes = Statement::InlineBlobBytes;
 
 QString parameterKey(const QString &name) {
   QString key = name.trimmed();
@@ -292,50 +292,42 @@ QByteArray Statement::buildInput(IMessageMetadata *&metadata) {
 }
 
 void Statement::execute() {
-  close();
-  rowsAffectedPending_ = false;
-  prepare();
-  IMessageMetadata *inputBuilt = nullptr;
-  const QByteArray input = buildInput(inputBuilt);
-  const fb::Ref<IMessageMetadata> inputMetadata(inputBuilt);
-  fb::Status status;
-  {
-    fb::guarded([&] {
-      Firebird::ITransaction *transaction = database_->transaction();
-      const unsigned flags = statement_->getFlags(&status);
-      if (flags & IStatement::FLAG_HAS_CURSOR) {
-        cursor_ = statement_->openCursor(&status, transaction, inputMetadata.get(),
-                                         const_cast<char *>(input.constData()), outputMetadata_, 0);
-        rowsAffected_ = 0;
-        open_ = true;
-        return;
-      }
-      row_ = QByteArray(int(outputMetadata_->getMessageLength(&status)), '\0');
-      statement_->execute(&status, transaction, inputMetadata.get(), const_cast<char *>(input.constData()),
-                          outputMetadata_, row_.data());
-      rowsAffectedPending_ = true;
-      // A statement with output but no cursor (insert … returning) gives exactly one row.
-      if (outputMetadata_->getCount(&status) > 0) open_ = singletonPending_ = true;
-    });
-  }
+  run(false);
 }
 
 void Statement::executeSingleton() {
+  run(true);
+}
+
+// Runs the prepared statement with the bound values. A select opens a cursor, unless it is run as a
+// singleton: then its one row comes back with the run, as does the row of an insert … returning.
+void Statement::run(bool singleton) {
   close();
   rowsAffectedPending_ = false;
   prepare();
   IMessageMetadata *inputBuilt = nullptr;
   const QByteArray input = buildInput(inputBuilt);
   const fb::Ref<IMessageMetadata> inputMetadata(inputBuilt);
+  char *message = const_cast<char *>(input.constData());
   fb::Status status;
   fb::guarded([&] {
     Firebird::ITransaction *transaction = database_->transaction();
+    rowsAffected_ = 0;
+    if (!singleton && (statement_->getFlags(&status) & IStatement::FLAG_HAS_CURSOR)) {
+      cursor_ = statement_->openCursor(&status, transaction, inputMetadata.get(), message, outputMetadata_, 0);
+      open_ = true;
+      return;
+    }
     row_ = QByteArray(int(outputMetadata_->getMessageLength(&status)), '\0');
-    statement_->execute(&status, transaction, inputMetadata.get(), const_cast<char *>(input.constData()),
-                        outputMetadata_, row_.data());
+    statement_->execute(&status, transaction, inputMetadata.get(), message, outputMetadata_, row_.data());
+    if (singleton) {
+      open_ = hasRow_ = true;
+      return;
+    }
+    rowsAffectedPending_ = true;
+    // A statement with output but no cursor (insert … returning) gives exactly one row.
+    if (outputMetadata_->getCount(&status) > 0) open_ = singletonPending_ = true;
   });
-  rowsAffected_ = 0;
-  open_ = hasRow_ = true;
 }
 
 qint64 Statement::rowsAffected() const {

@@ -30,6 +30,10 @@ class Database;
 //   while (q.next()) titles << q.text("Title");
 class Statement {
  public:
+  // Texts for text blob parameters travel inside the statement's message up to this many bytes in all (the
+  // longest VARCHAR the engine takes); beyond that they are written as blobs of their own.
+  static constexpr qsizetype InlineBlobBytes = 32765;
+
   explicit Statement(Database &database, const QString &sql = {});
   ~Statement();
   Statement(const Statement &) = delete;
@@ -95,6 +99,7 @@ class Statement {
   };
 
   void prepare();
+  void run(bool singleton);
   void releasePrepared();
   QByteArray buildInput(Firebird::IMessageMetadata *&metadata);
   void readColumns();

@@ -58,9 +58,12 @@ QString TestFirebirdServer::start() {
   return running_ ? QString() : QStringLiteral("the server script gave no port: ") + output;
 }
 
+qint64 TestFirebirdServer::pid() const {
+  return running_ ? readFile(dir_.filePath(QStringLiteral("pid"))).toLongLong() : 0;
+}
+
 void TestFirebirdServer::kill() {
-  const qint64 pid = readFile(dir_.filePath(QStringLiteral("pid"))).toLongLong();
-  if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+  if (const qint64 serverPid = pid(); serverPid > 0) ::kill(pid_t(serverPid), SIGKILL);
   runScript(QStringLiteral("stop"), nullptr);  // waits until it has gone
   running_ = false;
 }

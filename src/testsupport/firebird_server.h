@@ -25,6 +25,8 @@ class TestFirebirdServer {
   bool isRunning() const { return running_; }
 
   int port() const { return port_; }
+  // The server's process id, 0 when it is not running.
+  qint64 pid() const;
   QString password() const { return password_; }
   // "127.0.0.1/PORT:" followed by a path or an alias.
   QString address(const QString &pathOrAlias) const;

@@ -1,7 +1,7 @@
 #include "core/base64.h"
 #include "core/compression.h"
-#include "core/ids.h"
 #include "core/current_operator.h"
+#include "core/ids.h"
 #include "printing/history_log.h"
 #include "printing/history_store.h"
 #include "printing/print_dataset.h"
@@ -181,6 +181,30 @@ class TestHistoryStore : public QObject {
     QCOMPARE(store.countAll(), logged);
     QCOMPARE(count(*t.db, "select count(*) from PP_PrintDataChache"), logged ? 1 : 0);
     QCOMPARE(log.copiesLogged(), logged);
+  }
+
+  // Held copies go to the history several to a statement. A copy the history cannot take stops the writing
+  // there: it is reported, the copies written before it stay in the document, the ones from its statement on
+  // are not counted.
+  void heldCopyRefused() {
+    TestDatabase t;
+    PrintHistoryStore store(*t.db);
+    HistoryLog log(store);
+    QStringList reported;
+    log.setReporter([&](const QString &message) { reported << message; });
+    const int rowsPerInsert = HistoryRepository::kRowsPerInsert;
+    for (int n = 0; n < rowsPerInsert + 4; ++n) {
+      PrintedCopy copy = printedCopy(n);
+      if (n == rowsPerInsert + 1) copy.title = QString(300, QLatin1Char('x'));  // longer than the column
+      QVERIFY(log.copyDrawn(copy));
+    }
+    QVERIFY(!log.writeHeld());
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().startsWith(QStringLiteral("保存打印历史纪录失败:!\r\n")), qPrintable(reported.first()));
+    QCOMPARE(log.copiesInDocument(), rowsPerInsert);
+    QCOMPARE(store.countAll(), rowsPerInsert);
+    QCOMPARE(log.documentFailed(), rowsPerInsert);
+    QCOMPARE(store.countAll(), 0);
   }
 
   // Layout mode: each sheet is a document of its own; a sheet that could not be finished logs none of its

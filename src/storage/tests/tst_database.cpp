@@ -5,6 +5,7 @@
 #include "core/base64.h"
 #include "core/ids.h"
 #include "storage/database.h"
+#include "storage/history_repository.h"
 #include "testsupport/firebird_server.h"
 #include "testsupport/test_database.h"
 
@@ -104,6 +105,61 @@ class TestDatabase_ : public QObject {
     QVERIFY(!read->isNull("PrintData"));
     QCOMPARE(read->bytes("PrintData"), text.toUtf8());
     QCOMPARE(read->text("PrintData"), text);
+  }
+
+  // History rows written together keep their order, their texts byte for byte and one number each from the
+  // sequence, whether they share an insert, fill several or are too long to travel inside one.
+  void historyRowsWrittenTogether_data() {
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::newRow("one row") << QList<int>{40};
+    QTest::newRow("more than one insert takes") << QList<int>(2 * op::HistoryRepository::kRowsPerInsert + 3, 700);
+    QTest::newRow("texts filling an insert each") << QList<int>{20000, 20000, 12765, 20000, 1};
+    QTest::newRow("a text beyond any insert") << QList<int>{10, 100000, 10};
+  }
+
+  void historyRowsWrittenTogether() {
+    QFETCH(QList<int>, sizes);
+    QVector<op::HistoryEntry> entries;
+    for (int i = 0; i < sizes.size(); ++i)
+      entries.push_back({QStringLiteral("ROW%1").arg(i), QStringLiteral("单%1").arg(i),
+                         QString(sizes[i], QChar(u'a' + i % 26)), 1, i, QStringLiteral("操作员%1").arg(i)});
+    const qint64 before = db().currentValue("GEN_PP_PRINTHISTORY_ID");
+    op::HistoryRepository history(db());
+    int written = -1;
+    history.insertHistory(entries, &written);
+    QCOMPARE(written, entries.size());
+    db().commit();
+    QCOMPARE(db().currentValue("GEN_PP_PRINTHISTORY_ID"), before + entries.size());
+    auto read = db().NewStatement("select * from PP_PrintHistory where ID > :Before order by ID");
+    read->bind("Before", before);
+    read->open();
+    for (int i = 0; i < entries.size(); ++i) {
+      QVERIFY(read->next());
+      QCOMPARE(read->toInt64("ID"), before + 1 + i);
+      QCOMPARE(read->text("innerid"), entries[i].innerid);
+      QCOMPARE(read->text("Title"), entries[i].title);
+      QCOMPARE(read->bytes("PrintData"), entries[i].printData.toUtf8());
+      QCOMPARE(read->toInt("OPID"), i);
+      QCOMPARE(read->text("OPNAME"), entries[i].opName);
+      QVERIFY(read->toDateTime("CreateDate").isValid());
+    }
+    QVERIFY(!read->next());
+  }
+
+  // An insert that fails takes none of its rows; the rows of the inserts before it are in, and counted.
+  void historyRowsStopAtTheFailingInsert() {
+    const int rowsPerInsert = op::HistoryRepository::kRowsPerInsert;
+    QVector<op::HistoryEntry> entries(rowsPerInsert + 5,
+                                      {QString(), QStringLiteral("T"), QStringLiteral("x"), 1, 0, {}});
+    for (int i = 0; i < entries.size(); ++i) entries[i].innerid = QStringLiteral("ROW%1").arg(i);
+    entries[rowsPerInsert + 2].title = QString(300, u'x');  // longer than the column
+    op::HistoryRepository history(db());
+    int written = -1;
+    QVERIFY_THROWS_EXCEPTION(DbError, history.insertHistory(entries, &written));
+    QCOMPARE(written, rowsPerInsert);
+    QCOMPARE(count("select count(*) from PP_PrintHistory"), rowsPerInsert);
+    QCOMPARE(count("select count(*) from PP_PrintHistory where innerid = :Last", {{"Last", entries.last().innerid}}),
+             0);
   }
 
   void templateDocumentRoundTrips() {
