@@ -1,8 +1,9 @@
 // Figures of a print run on a database server: overprint-cli print of the delivery note sample over 1,000
 // CSV rows into one PDF, every copy logged, once with the data folder's own database file (embedded
 // engine) and once with Config.ini naming the same kind of database on a Firebird server on loopback
-// (scripts/firebird-test-server.sh). Median of several runs, taken in turns; the ratio server/embedded. Beside
-// the wall time, the processor time of the command and of the server, which a busy machine distorts less.
+// (scripts/firebird-test-server.sh). Median of several runs, taken in turns (each turn's order swapped); the
+// ratio server/embedded of the medians and the median of the turns' own ratios, which a load changing between
+// turns moves less. Beside the wall time, the processor time of the command and of the server.
 #include "printing/history_store.h"
 #include "storage/database.h"
 #include "testsupport/firebird_server.h"
@@ -26,7 +27,7 @@ using namespace op;
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 7;
 
 struct Run {
   double seconds = 0;
@@ -126,20 +127,28 @@ int main(int argc, char **argv) {
   writeRows(csv);
   const QStringList arguments{"print", "--template", id, "--rows", csv, "--out", files.filePath("out.pdf")};
 
-  std::vector<double> local, remote, localCpu, remoteCpu, serverCpu;
+  std::vector<double> local, remote, ratios, localCpu, remoteCpu, serverCpu;
   bool ok = true;
   for (int i = 0; i < kRepeats; ++i) {  // in turns, so a busy moment of the machine hits both alike
-    const Run a = runCli(embedded.path(), arguments);
-    const Run b = runCli(onServer.path(), arguments, nullptr, server.pid());
+    Run a, b;
+    if (i % 2 == 0) {
+      a = runCli(embedded.path(), arguments);
+      b = runCli(onServer.path(), arguments, nullptr, server.pid());
+    } else {
+      b = runCli(onServer.path(), arguments, nullptr, server.pid());
+      a = runCli(embedded.path(), arguments);
+    }
     ok = ok && a.ok && b.ok;
     local.push_back(a.seconds);
     remote.push_back(b.seconds);
+    ratios.push_back(b.seconds / a.seconds);
     localCpu.push_back(a.clientCpu);
     remoteCpu.push_back(b.clientCpu);
     serverCpu.push_back(b.serverCpu);
   }
   const double embeddedSeconds = median(local);
   const double serverSeconds = median(remote);
+  const double turnRatio = median(ratios);
   std::printf("overprint-cli print, delivery note sample, %d rows into one PDF, every copy logged (median of %d)\n",
               kRows, kRepeats);
   std::printf("%-28s %10s %10s %12s %12s\n", "database", "seconds", "copies/s", "command cpu", "server cpu");
@@ -147,8 +156,11 @@ int main(int argc, char **argv) {
               median(localCpu), "-");
   std::printf("%-28s %10.2f %10.0f %12.2f %12.2f\n", "server on loopback", serverSeconds, kRows / serverSeconds,
               median(remoteCpu), median(serverCpu));
-  std::printf("server / embedded: %.2f (within 30 %%: %s)\n", serverSeconds / embeddedSeconds,
-              serverSeconds <= embeddedSeconds * 1.3 ? "yes" : "no");
+  std::printf("server / embedded: %.2f (within 30 %%: %s); median of the turns' ratios %.2f (within 30 %%: %s)\n",
+              serverSeconds / embeddedSeconds, serverSeconds <= embeddedSeconds * 1.3 ? "yes" : "no", turnRatio,
+              turnRatio <= 1.3 ? "yes" : "no");
+  std::printf("processor time, command and server / embedded: %.2f\n",
+              (median(remoteCpu) + median(serverCpu)) / median(localCpu));
   std::printf("history rows: embedded %d, server %d (expected %d each)%s\n", historyRows(embedded.connection()),
               historyRows(server.connection(serverFile)), kRows * kRepeats, ok ? "" : "  (a run failed)");
   return 0;
