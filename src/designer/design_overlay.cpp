@@ -13,7 +13,11 @@ DesignOverlay::DesignOverlay(DesignSurface &surface, QWidget *container) : QWidg
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   setGeometry(container->rect());
-  pattern_ = framePattern(palette().color(QPalette::Button));
+  // Tiled to a larger square: wide tiles fill the strips by copying long runs of pixels.
+  const QPixmap tile = framePattern(palette().color(QPalette::Button));
+  pattern_ = QPixmap(64, 64);
+  QPainter tiler(&pattern_);
+  tiler.fillRect(pattern_.rect(), QBrush(tile));
 }
 
 QPixmap framePattern(const QColor &face) {
@@ -39,12 +43,17 @@ void drawGrabSquares(QPainter &painter, const QRect &strip) {
   for (const QRect &square : squares) painter.drawRect(square.translated(strip.topLeft()).adjusted(0, 0, -1, -1));
 }
 
+// One screen pixel wide at every zoom: a cosmetic pen, which also keeps the dotted line cheap to draw on a
+// magnified view while the mouse drags.
 void drawDragRect(QPainter &painter, const QRect &rect) {
   const QRect outline = rect.normalized().adjusted(0, 0, -1, -1);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Qt::white, 1));
+  QPen pen(Qt::white, 0);
+  painter.setPen(pen);
   painter.drawRect(outline);
-  painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+  pen.setColor(Qt::black);
+  pen.setStyle(Qt::DotLine);
+  painter.setPen(pen);
   painter.drawRect(outline);
 }
 
@@ -52,16 +61,24 @@ void drawDragRect(QPainter &painter, const QRect &rect) {
 
 void DesignOverlay::paintEvent(QPaintEvent *event) {
   QPainter painter(this);
-  painter.setClipRegion(event->region());
+  const QRegion &exposed = event->region();
+  painter.setClipRegion(exposed);
   const bool resizeable = surface_.count() == 1;
+  // The strips' pattern in screen pixels at every zoom, which a magnified view also fills fastest.
+  QBrush stripes(pattern_);
+  const QTransform device = painter.deviceTransform();
+  if (device.type() == QTransform::TxScale && device.m11() > 0 && device.m22() > 0)
+    stripes.setTransform(QTransform::fromScale(1 / device.m11(), 1 / device.m22()));
   for (QWidget *control : surface_.selected()) {
     if (control == surface_.container() || !control->isVisible()) continue;
     for (const QRect &strip : frameStrips(surface_.boundsOf(control))) {
-      painter.fillRect(strip, QBrush(pattern_));
+      if (!exposed.intersects(strip)) continue;
+      painter.fillRect(strip, stripes);
       if (resizeable) drawGrabSquares(painter, strip);
     }
   }
-  for (const QRect &rect : surface_.feedbackRects()) drawDragRect(painter, rect);
+  for (const QRect &rect : surface_.feedbackRects())
+    if (exposed.intersects(rect.normalized().adjusted(-1, -1, 1, 1))) drawDragRect(painter, rect);
 }
 
 }  // namespace op

@@ -157,10 +157,12 @@ void DesignSurface::updateDragRect() {
 }
 
 void DesignSurface::mouseMove(const QPoint &point) {
-  const QRegion before = outlineRegion(feedbackRects());
+  const QList<QRect> before = feedbackRects();
   drag_.last = point;
   updateDragRect();
-  overlay_->update(before + outlineRegion(feedbackRects()));
+  const QList<QRect> after = feedbackRects();
+  // Snapping leaves the feedback where it was for most small moves: nothing to paint then.
+  if (after != before) overlay_->update(outlineRegion(before) + outlineRegion(after));
 }
 
 void DesignSurface::mouseUp(const QPoint &point) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,8 +28,13 @@ class FillInSurface : public QWidget {
 
  private:
   void refreshSize();
+  bool drawShownPicture(QPainter &painter, const QImage &picture, const QRect &exposed);
 
   QPointer<TEditPanels> document_;
+  // The picture at the size it takes on the painted device (zoomed view, or a picture of another size than the
+  // surface), kept between paints so that a paint copies pixels instead of scaling the whole picture again.
+  QImage shown_;
+  qint64 shownKey_ = 0;
 };
 
 }  // namespace op

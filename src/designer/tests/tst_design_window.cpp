@@ -1,3 +1,4 @@
+#include <QBackingStore>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
@@ -108,6 +109,31 @@ QelField *placeFromToolbox(TFrmDesign &window, const QString &className, QPoint 
   return window.currentField();
 }
 
+// True when the window as painted on the screen shows a dotted line along the top edge of `panelRect`
+// (template pixels), within the part of the surface the view shows.
+bool dottedEdgeOnScreen(TFrmDesign &window, const QRect &panelRect) {
+  QBackingStore *store = window.backingStore();
+  if (!store || store->paintDevice()->devType() != QInternal::Image) return false;
+  const QImage &shown = *static_cast<const QImage *>(store->paintDevice());
+  QWidget *viewport = window.zoomView()->viewport();
+  const QRect visible(viewport->mapTo(&window, QPoint(0, 0)), viewport->size());
+  const auto onScreen = [&](QPoint p) { return viewport->mapTo(&window, window.zoomView()->viewportPoint(p)); };
+  const QPoint left = onScreen(panelRect.topLeft()), right = onScreen(panelRect.topRight());
+  const int from = qMax(left.x(), visible.left()) + 2, to = qMin(right.x(), visible.right()) - 2;
+  int mostChanges = 0;
+  for (int y = left.y() - 1; y <= left.y() + 1; ++y) {
+    int changes = 0;
+    bool wasDark = false;
+    for (int x = from; x < to && visible.contains(x, y); ++x) {
+      const bool dark = qGray(shown.pixel(x, y)) < 64;
+      changes += dark != wasDark ? 1 : 0;
+      wasDark = dark;
+    }
+    mostChanges = qMax(mostChanges, changes);
+  }
+  return to - from > 12 && mostChanges >= (to - from) / 4;
+}
+
 std::unique_ptr<TFrmDesign> openActive(Fixture &f) {
   auto window = f.open(f.sampleId);
   if (!window) return window;
@@ -159,6 +185,7 @@ class TestDesignWindow : public QObject {
   void previewTakesUnsavedOffsets();
   void zoomKeepsTemplateUnits_data();
   void zoomKeepsTemplateUnits();
+  void dragFeedbackIsPaintedAlsoAfterUndo();
 };
 
 void TestDesignWindow::zoomKeepsTemplateUnits_data() {
@@ -203,6 +230,7 @@ void TestDesignWindow::zoomKeepsTemplateUnits() {
   QTest::mouseMove(screen, from + moved);
   const QList<QRect> feedback = window->panel()->surface().feedbackRects();
   QCOMPARE(feedback, QList<QRect>{start.translated(change)});
+  QTRY_VERIFY(dottedEdgeOnScreen(*window, feedback.first()));  // painted while the mouse is still down
   QTest::mouseRelease(screen, Qt::LeftButton, {}, from + moved);
   QCOMPARE(field->geometry(), start.translated(change));
   QCOMPARE(window->currentField(), field);
@@ -233,6 +261,30 @@ void TestDesignWindow::zoomKeepsTemplateUnits() {
   QelField *undone = designRegistry().findById(id);
   QVERIFY(undone);
   QCOMPARE(undone->geometry(), start);
+}
+
+// While the mouse drags a field, the screen shows its dotted outline where it would go; so it does again after
+// an undo has built the fields anew.
+void TestDesignWindow::dragFeedbackIsPaintedAlsoAfterUndo() {
+  Fixture f;
+  auto window = openActive(f);
+  QVERIFY(window);
+  const QPoint moved(16, 12);
+  for (int round = 0; round < 2; ++round) {
+    QelField *field = pickableField(*window);
+    QVERIFY(field);
+    const QRect start = field->geometry();
+    DesignZoomView *view = window->zoomView();
+    view->ensureVisible(QRectF(start.adjusted(-20, -20, 40, 40)));
+    const QPoint from = view->viewport()->mapTo(window.get(), view->viewportPoint(start.center()));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window->windowHandle(), from + moved);
+    QTRY_VERIFY2(dottedEdgeOnScreen(*window, start.translated(moved)), round == 0 ? "first drag" : "after undo");
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, from + moved);
+    QCOMPARE(field->geometry(), start.translated(moved));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();  // the view takes in the size of the panel built anew
+  }
 }
 
 // "打印预览" shows the template as it stands in the window: an offset typed but not saved moves the fields on
