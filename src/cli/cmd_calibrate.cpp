@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "cli/arg_parser.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "cli/template_loading.h"
@@ -27,25 +28,12 @@ struct CalibrateArgs {
 };
 
 bool parseArgs(const QStringList &args, CalibrateArgs &parsed) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--template" && hasValue) {
-      parsed.templateRef = args[++i];
-    } else if (a == "--dpi" && hasValue) {
-      bool ok = false;
-      parsed.dpi = args[++i].toInt(&ok);
-      if (!ok || parsed.dpi < 36 || parsed.dpi > 1200) {
-        printError("--dpi 应为 36 到 1200 之间的整数");
-        return false;
-      }
-    } else if (a == "--out" && hasValue) {
-      parsed.out = args[++i];
-    } else {
-      printError("未知参数: " + a);
-      return false;
-    }
-  }
+  if (!ArgParser()
+           .text("--template", parsed.templateRef)
+           .number("--dpi", parsed.dpi, 36, 1200)
+           .text("--out", parsed.out)
+           .parse(args))
+    return false;
   if (parsed.templateRef.isEmpty() || parsed.out.isEmpty()) {
     printError("缺少 --template 或 --out");
     return false;

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "cli/arg_parser.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "exchange/template_exchange.h"
@@ -22,22 +23,13 @@ struct ExportArgs {
 };
 
 bool parseExportArgs(const QStringList &args, ExportArgs &parsed) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--template" && hasValue)
-      parsed.innerId = args[++i].trimmed();
-    else if (a == "--out" && hasValue)
-      parsed.out = args[++i];
-    else if (a == "--author" && hasValue)
-      parsed.author = args[++i];
-    else if (a == "--contact" && hasValue)
-      parsed.contact = args[++i];
-    else {
-      printError("未知参数: " + a);
-      return false;
-    }
-  }
+  if (!ArgParser()
+           .custom("--template", [&](const QString &id) { return parsed.innerId = id.trimmed(), true; })
+           .text("--out", parsed.out)
+           .text("--author", parsed.author)
+           .text("--contact", parsed.contact)
+           .parse(args))
+    return false;
   if (parsed.innerId.isEmpty() || parsed.out.isEmpty()) {
     printError("缺少 --template 或 --out");
     return false;
@@ -87,19 +79,12 @@ struct ImportArgs {
 };
 
 bool parseImportArgs(const QStringList &args, ImportArgs &parsed) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--category" && hasValue)
-      parsed.category = args[++i];
-    else if (a == "--title" && hasValue)
-      parsed.title = args[++i];
-    else if (a.startsWith("--")) {
-      printError("未知参数: " + a);
-      return false;
-    } else
-      parsed.files << a;
-  }
+  if (!ArgParser()
+           .custom("--category", [&](const QString &title) { return parsed.category = title, true; })
+           .custom("--title", [&](const QString &title) { return parsed.title = title, true; })
+           .positionals(parsed.files)
+           .parse(args))
+    return false;
   if (parsed.files.isEmpty()) {
     printError("缺少要导入的模板文件");
     return false;

@@ -2,6 +2,7 @@
 // PDF file or onto a printer,
 // every copy logged in the print history like the print button logs it.
 #include "cli/address_option.h"
+#include "cli/arg_parser.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "cli/sign_in_option.h"
@@ -43,7 +44,7 @@ constexpr int kPdfDpi = 300;
 
 struct PrintArgs {
   QString templateId;
-  QList<QPair<QString, QString>> values;
+  FieldValueList values;
   std::optional<QString> address;  // a shop order's text for the fields with role numbers
   QString rowsFile;
   QString sheet;   // the sheet (table) of the rows file
@@ -57,44 +58,21 @@ struct PrintArgs {
 };
 
 bool parseArgs(const QStringList &args, PrintArgs &parsed) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--template" && hasValue) {
-      parsed.templateId = args[++i];
-    } else if (a == "--set" && hasValue) {
-      const QString pair = args[++i];
-      const int eq = pair.indexOf('=');
-      if (eq <= 0) {
-        printError("--set 需要 KEY=VALUE: " + pair);
-        return false;
-      }
-      parsed.values.append({pair.left(eq), pair.mid(eq + 1)});
-    } else if (a == "--address" && hasValue) {
-      parsed.address = args[++i];
-    } else if (a == "--rows" && hasValue) {
-      parsed.rowsFile = args[++i];
-    } else if (a == "--sheet" && hasValue) {
-      parsed.sheet = args[++i];
-    } else if (a == "--source" && hasValue) {
-      parsed.source = args[++i];
-    } else if (a == "--table" && hasValue) {
-      parsed.table = args[++i];
-    } else if (a == "--lossy-barcodes") {
-      parsed.lossyBarcodes = true;
-    } else if (a == "--off-page") {
-      parsed.offPage = true;
-    } else if (a == "--layout") {
-      parsed.layout = true;
-    } else if (a == "--printer" && hasValue) {
-      parsed.printer = args[++i];
-    } else if (a == "--out" && hasValue) {
-      parsed.out = args[++i];
-    } else {
-      printError("未知参数: " + a);
-      return false;
-    }
-  }
+  if (!ArgParser()
+           .text("--template", parsed.templateId)
+           .fieldValues("--set", parsed.values)
+           .custom("--address", [&](const QString &text) { return parsed.address = text, true; })
+           .text("--rows", parsed.rowsFile)
+           .text("--sheet", parsed.sheet)
+           .text("--source", parsed.source)
+           .text("--table", parsed.table)
+           .toggle("--lossy-barcodes", parsed.lossyBarcodes)
+           .toggle("--off-page", parsed.offPage)
+           .toggle("--layout", parsed.layout)
+           .text("--printer", parsed.printer)
+           .text("--out", parsed.out)
+           .parse(args))
+    return false;
   if (parsed.templateId.isEmpty()) {
     printError("缺少 --template ID");
     return false;

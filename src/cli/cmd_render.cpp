@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/address_option.h"
+#include "cli/arg_parser.h"
 #include "cli/command.h"
 #include "cli/output_path.h"
 #include "cli/template_loading.h"
@@ -29,7 +30,7 @@ namespace {
 
 struct RenderArgs {
   QString templateRef;
-  QList<QPair<QString, QString>> values;
+  FieldValueList values;
   std::optional<QString> address;  // a shop order's text for the fields with role numbers
   int dpi = 300;
   QSizeF paperMm;  // empty: the template's real size
@@ -46,40 +47,20 @@ bool parseSize(const QString &text, QSizeF &size) {
 }
 
 bool parseArgs(const QStringList &args, RenderArgs &parsed) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--template" && hasValue) {
-      parsed.templateRef = args[++i];
-    } else if (a == "--set" && hasValue) {
-      const QString pair = args[++i];
-      const int eq = pair.indexOf('=');
-      if (eq <= 0) {
-        printError("--set 需要 KEY=VALUE: " + pair);
-        return false;
-      }
-      parsed.values.append({pair.left(eq), pair.mid(eq + 1)});
-    } else if (a == "--address" && hasValue) {
-      parsed.address = args[++i];
-    } else if (a == "--dpi" && hasValue) {
-      bool ok = false;
-      parsed.dpi = args[++i].toInt(&ok);
-      if (!ok || parsed.dpi < 36 || parsed.dpi > 2400) {
-        printError("--dpi 应为 36 到 2400 之间的整数");
-        return false;
-      }
-    } else if (a == "--paper" && hasValue) {
-      if (!parseSize(args[++i], parsed.paperMm)) {
-        printError("--paper 应为 宽x高 (毫米), 例如 210x297");
-        return false;
-      }
-    } else if (a == "--out" && hasValue) {
-      parsed.out = args[++i];
-    } else {
-      printError("未知参数: " + a);
-      return false;
-    }
-  }
+  if (!ArgParser()
+           .text("--template", parsed.templateRef)
+           .fieldValues("--set", parsed.values)
+           .custom("--address", [&](const QString &text) { return parsed.address = text, true; })
+           .number("--dpi", parsed.dpi, 36, 2400)
+           .custom("--paper",
+                   [&](const QString &text) {
+                     if (parseSize(text, parsed.paperMm)) return true;
+                     printError("--paper 应为 宽x高 (毫米), 例如 210x297");
+                     return false;
+                   })
+           .text("--out", parsed.out)
+           .parse(args))
+    return false;
   if (parsed.templateRef.isEmpty() || parsed.out.isEmpty()) {
     printError("缺少 --template 或 --out");
     return false;
