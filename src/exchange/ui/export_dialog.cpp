@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/messagesink.h"
 #include "exchange/template_exchange.h"
+#include "exchange/ui/dialog_layout.h"
 
 namespace op::exchange {
 
@@ -40,24 +38,13 @@ ExportTemplateDialog::ExportTemplateDialog(const QelContent &content, QWidget *p
   connect(ok_, &QPushButton::clicked, this, &ExportTemplateDialog::save);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto *pathRow = new QHBoxLayout;
-  pathRow->addWidget(path_, 1);
-  pathRow->addWidget(browse_);
-  auto *form = new QFormLayout;
-  form->addRow(QStringLiteral("模板保存路径"), pathRow);
-  form->addRow(QStringLiteral("标题"), title_);
-  form->addRow(QStringLiteral("分类"), category_);
-  form->addRow(QStringLiteral("作者"), author_);
-  form->addRow(QStringLiteral("联系信息"), contact_);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
-  auto *layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  LayOutFileDialog(this, QStringLiteral("模板保存路径"), path_, browse_,
+                   {{QStringLiteral("标题"), title_},
+                    {QStringLiteral("分类"), category_},
+                    {QStringLiteral("作者"), author_},
+                    {QStringLiteral("联系信息"), contact_}},
+                   ok_, cancel_);
   ok_->setDefault(true);
-  resize(460, sizeHint().height());
 }
 
 QString ExportTemplateDialog::askSavePath(QWidget *parent, const QString &current) {

@@ -2,12 +2,10 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/messagesink.h"
 #include "exchange/template_exchange.h"
+#include "exchange/ui/dialog_layout.h"
 #include "storage/dberror.h"
 
 namespace op::exchange {
@@ -43,24 +41,13 @@ ImportTemplateDialog::ImportTemplateDialog(Database &db, QWidget *parent)
   connect(ok_, &QPushButton::clicked, this, &ImportTemplateDialog::import);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto *pathRow = new QHBoxLayout;
-  pathRow->addWidget(path_, 1);
-  pathRow->addWidget(choose_);
-  auto *form = new QFormLayout;
-  form->addRow(QStringLiteral("模板文件"), pathRow);
-  form->addRow(QStringLiteral("存放的分类"), category_);
-  form->addRow(QStringLiteral("标题"), title_);
-  form->addRow(QStringLiteral("创建日期"), date_);
-  form->addRow(QStringLiteral("作者"), author_);
-  form->addRow(QStringLiteral("联系信息"), contact_);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
-  auto *layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-  resize(460, sizeHint().height());
+  LayOutFileDialog(this, QStringLiteral("模板文件"), path_, choose_,
+                   {{QStringLiteral("存放的分类"), category_},
+                    {QStringLiteral("标题"), title_},
+                    {QStringLiteral("创建日期"), date_},
+                    {QStringLiteral("作者"), author_},
+                    {QStringLiteral("联系信息"), contact_}},
+                   ok_, cancel_);
   listTargets();
 }
 
