@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -83,7 +84,7 @@ TFrmDesign::TFrmDesign(const QString &dataDir, QWidget *parent)
   splitter->addWidget(createSide());
   settingsPanel_ = new SettingsPanel(this);
   connect(settingsPanel_, &SettingsPanel::changed, this, &TFrmDesign::onFieldEdited);
-  splitter->addWidget(settingsPanel_);
+  splitter->addWidget(createPagesColumn());
   splitter->setStretchFactor(0, 1);
   splitter->setChildrenCollapsible(false);
 
@@ -137,6 +138,18 @@ TFrmDesign::TFrmDesign(const QString &dataDir, QWidget *parent)
 TFrmDesign::~TFrmDesign() {
   clearDocument();
   setDesignMode(wasDesignMode_);
+}
+
+// The settings pages come and go with the selection; their column stays, empty when the current field has no
+// page, so the surface beside it keeps its width.
+QWidget *TFrmDesign::createPagesColumn() {
+  auto *column = new QWidget;
+  column->setObjectName(QStringLiteral("ExtColumn"));
+  column->setFixedWidth(settingsPanel_->width());
+  auto *layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(settingsPanel_);
+  return column;
 }
 
 void TFrmDesign::attachPanel() {
@@ -305,6 +318,8 @@ void TFrmDesign::redo() {
 
 void TFrmDesign::restore(const DesignSnapshot &snapshot) {
   const bool wasRestoring = std::exchange(restoring_, true);
+  // The fields are built anew; the view stays where the user had scrolled it.
+  const QPoint scrolled(zoomView_->horizontalScrollBar()->value(), zoomView_->verticalScrollBar()->value());
   try {
     loadDocument(snapshot.document);
     loadSettings(snapshot.settings);
@@ -313,6 +328,8 @@ void TFrmDesign::restore(const DesignSnapshot &snapshot) {
   }
   restoring_ = wasRestoring;
   onSelectionChanged();
+  zoomView_->horizontalScrollBar()->setValue(scrolled.x());
+  zoomView_->verticalScrollBar()->setValue(scrolled.y());
 }
 
 // ---- clipboard ----

@@ -127,6 +127,7 @@ class TFrmDesign : public QDialog {
   QWidget *createPaperGroup();
   QWidget *createCommandBar();
   QWidget *createZoomList();
+  QWidget *createPagesColumn();
   void attachPanel();
   void clearDocument();
   void restore(const DesignSnapshot &snapshot);

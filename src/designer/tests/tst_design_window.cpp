@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "designer/design_zoom_view.h"
 #include "designer/property_grid.h"
 #include "designer/property_model.h"
+#include "designer/settings_pages.h"
 #include "document/control_registry.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
@@ -186,6 +188,7 @@ class TestDesignWindow : public QObject {
   void zoomKeepsTemplateUnits_data();
   void zoomKeepsTemplateUnits();
   void dragFeedbackIsPaintedAlsoAfterUndo();
+  void surfaceKeepsItsWidthAsSettingsPagesComeAndGo();
 };
 
 void TestDesignWindow::zoomKeepsTemplateUnits_data() {
@@ -264,7 +267,7 @@ void TestDesignWindow::zoomKeepsTemplateUnits() {
 }
 
 // While the mouse drags a field, the screen shows its dotted outline where it would go; so it does again after
-// an undo has built the fields anew.
+// an undo has built the fields anew, and the undo leaves the view scrolled where it was.
 void TestDesignWindow::dragFeedbackIsPaintedAlsoAfterUndo() {
   Fixture f;
   auto window = openActive(f);
@@ -282,8 +285,36 @@ void TestDesignWindow::dragFeedbackIsPaintedAlsoAfterUndo() {
     QTRY_VERIFY2(dottedEdgeOnScreen(*window, start.translated(moved)), round == 0 ? "first drag" : "after undo");
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, from + moved);
     QCOMPARE(field->geometry(), start.translated(moved));
+    const QPoint scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    QApplication::processEvents();  // the view takes in the size of the panel built anew
+    QApplication::processEvents();
+    QCOMPARE(QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()), scrolled);
+  }
+}
+
+// Placing fields with settings pages of their own and clicking beside them on the surface shows and hides the
+// pages, and the surface keeps its width all along.
+void TestDesignWindow::surfaceKeepsItsWidthAsSettingsPagesComeAndGo() {
+  Fixture f;
+  auto window = openActive(f);
+  QVERIFY(window);
+  window->resize(1280, 800);
+  QApplication::processEvents();
+  TQELDesignPanel *panel = window->panel();
+  const QPoint empty(panel->width() - 4, panel->height() - 4);
+  QCOMPARE(panel->surface().findControl(empty), panel);
+  const int width = window->zoomView()->width();
+  int x = 20;
+  for (const QString &className :
+       {QStringLiteral("TQel1dCode"), QStringLiteral("TQELEdit"), QStringLiteral("TQelLine")}) {
+    QVERIFY(placeFromToolbox(*window, className, QPoint(x += 40, 300)));
+    QApplication::processEvents();
+    QVERIFY(window->settingsPanel()->isVisible());
+    QCOMPARE(window->zoomView()->width(), width);
+    dragOnPanel(panel, empty, empty);
+    QApplication::processEvents();
+    QVERIFY(!window->settingsPanel()->isVisible());
+    QCOMPARE(window->zoomView()->width(), width);
   }
 }
 
