@@ -33,7 +33,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Reports are not symbolised during a run: a target whose reader checks files in a child process (.xls) would
+# otherwise start the symboliser for every fault the child meets. A crash is replayed symbolised afterwards.
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:symbolize=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:symbolize=0
 export QT_QPA_PLATFORM=offscreen
 # Processor seconds this shell's children used so far (user + system). `times` must run in this shell, not in
 # a command substitution's subshell, whose children are not these.
@@ -59,6 +62,12 @@ for name in "${targets[@]}"; do
   used=$(awk 'NR == FNR { a = $1; next } { printf "%.3f", $1 - a }' "$build/fuzz/before.txt" "$build/fuzz/after.txt")
   cpu_rate=$(awk -v n="${executions:-0}" -v t="$used" 'BEGIN { if (t > 0) printf "%d", n / t; else print "?" }')
   found=$(find "$crashes" -type f | wc -l)
+  for input in "$crashes"/*; do
+    [ -f "$input" ] || continue
+    echo "== $input, replayed with symbols" >>"$log"
+    ASAN_OPTIONS=detect_leaks=0:symbolize=1 UBSAN_OPTIONS=print_stacktrace=1:symbolize=1 \
+      $build/fuzz/fuzz_"$name" "$input" >>"$log" 2>&1
+  done
   printf '%-20s %12s %10s %12s %8s\n' "$name" "${executions:-?}" "${rate:-?}" "$cpu_rate" "$found"
   [ "$found" -eq 0 ] || status=1
 done
