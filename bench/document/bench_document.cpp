@@ -4,6 +4,7 @@
 // name while loading. Goal: 32,000 fields in under 1 s.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -113,8 +114,9 @@ bool measureLoading(int count) {
   }
   const Figures load = figures(loads), processor = figures(cpu), destroy = figures(destroys);
   std::printf(
-      "%6d fields  read median %9.1f ms  fastest %9.1f ms  processor median %9.1f ms   destroy median %7.1f ms\n",
-      count, load.median, load.fastest, processor.median, destroy.median);
+      "%6d fields (%5.1f M characters)  read median %8.1f ms  fastest %8.1f ms  processor median %8.1f ms   "
+      "destroy median %6.1f ms\n",
+      count, text.size() / 1e6, load.median, load.fastest, processor.median, destroy.median);
   return true;
 }
 
@@ -125,6 +127,15 @@ int main(int argc, char **argv) {
   op::registerLabelClass();
   op::registerEditClass();
   op::setDesignMode(true);
+  // "--fields N": only the large template of N fields, for a profiler. "--write N FILE": that template
+  // written to FILE (UTF-8), for timing what a user sees open it.
+  const QStringList arguments = app.arguments();
+  if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("--fields"))
+    return measureLoading(arguments.at(2).toInt()) ? 0 : 1;
+  if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--write")) {
+    QFile file(arguments.at(3));
+    return file.open(QIODevice::WriteOnly) && file.write(manyFields(arguments.at(2).toInt()).toUtf8()) > 0 ? 0 : 1;
+  }
   bool ok = measure("60 fields, no picture", makeTemplate(false)) &&
             measure("60 fields, 800x500 background picture", makeTemplate(true));
   std::printf("Large templates (goal: 32000 fields read in under 1 s)\n");

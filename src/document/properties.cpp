@@ -13,9 +13,24 @@ bool sameIgnoringCase(const QString &a, QStringView b) {
 
 }  // namespace
 
-const PropertyDescriptor *findProperty(const PropertyTable &table, const QString &name) {
+qint64 integerOfText(QStringView text, bool *ok) {
+  const QStringView trimmed = text.trimmed();
+  const qsizetype sign = !trimmed.isEmpty() && (trimmed.front() == u'-' || trimmed.front() == u'+') ? 1 : 0;
+  const qsizetype digits = trimmed.size() - sign;
+  if (digits < 1 || digits > 18) return trimmed.toLongLong(ok);  // 18 digits cannot overflow
+  qint64 number = 0;
+  for (qsizetype i = sign; i < trimmed.size(); ++i) {
+    const char16_t c = trimmed[i].unicode();
+    if (c < u'0' || c > u'9') return trimmed.toLongLong(ok);
+    number = number * 10 + (c - u'0');
+  }
+  *ok = true;
+  return sign && trimmed.front() == u'-' ? -number : number;
+}
+
+const PropertyDescriptor *findProperty(const PropertyTable &table, QStringView name) {
   for (const PropertyDescriptor &descriptor : table)  // documents spell names exactly: try that first
-    if (descriptor.name.size() == name.size() && descriptor.name == name) return &descriptor;
+    if (QStringView(descriptor.name) == name) return &descriptor;
   for (const PropertyDescriptor &descriptor : table)
     if (sameIgnoringCase(descriptor.name, name)) return &descriptor;
   return nullptr;
@@ -60,13 +75,14 @@ QString propertyText(const PropertyDescriptor &descriptor, const Persistent &obj
 
 namespace {
 
-bool parseValue(const PropertyDescriptor &descriptor, const QString &text, QVariant &value) {
+// `whole` is the text as a string when the caller has one (a text property then shares it).
+bool parseValue(const PropertyDescriptor &descriptor, QStringView text, const QString *whole, QVariant &value) {
   switch (descriptor.kind) {
     case PropertyKind::Char:
-      value = text;
+      value = whole ? *whole : text.toString();
       return true;
     case PropertyKind::Enum: {
-      const QStringView identifier = QStringView(text).trimmed();
+      const QStringView identifier = text.trimmed();
       for (int ordinal = 0; ordinal < descriptor.enumNames.size(); ++ordinal) {
         if (sameIgnoringCase(descriptor.enumNames.at(ordinal), identifier)) {
           value = ordinal;
@@ -77,14 +93,19 @@ bool parseValue(const PropertyDescriptor &descriptor, const QString &text, QVari
     }
     case PropertyKind::Num: {
       bool ok = false;
-      const qint64 number = QStringView(text).trimmed().toLongLong(&ok);
+      const qint64 number = integerOfText(text, &ok);
       if (!ok || number < descriptor.minimum || number > descriptor.maximum) return false;
-      value = number;
+      // an int when the range allows, so that the usual int setter takes it without a conversion
+      if (descriptor.minimum >= std::numeric_limits<int>::min() &&
+          descriptor.maximum <= std::numeric_limits<int>::max())
+        value = int(number);
+      else
+        value = number;
       return true;
     }
     case PropertyKind::Float: {
       bool ok = false;
-      const double number = QStringView(text).trimmed().toDouble(&ok);
+      const double number = text.trimmed().toDouble(&ok);
       if (!ok) return false;
       value = number;
       return true;
@@ -99,7 +120,13 @@ bool parseValue(const PropertyDescriptor &descriptor, const QString &text, QVari
 
 bool setPropertyText(const PropertyDescriptor &descriptor, Persistent &object, const QString &text) {
   QVariant value;
-  if (!parseValue(descriptor, text, value)) return false;
+  if (!parseValue(descriptor, text, &text, value)) return false;
+  return descriptor.set(object, value);
+}
+
+bool setPropertyText(const PropertyDescriptor &descriptor, Persistent &object, QStringView text) {
+  QVariant value;
+  if (!parseValue(descriptor, text, nullptr, value)) return false;
   return descriptor.set(object, value);
 }
 

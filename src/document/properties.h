@@ -3,11 +3,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <functional>
 #include <limits>
 #include <type_traits>
+#include <typeinfo>
 
 #include "document/picture_limits.h"
 
@@ -51,7 +53,14 @@ class Persistent {
 };
 
 // Descriptor of `name` (case-insensitive), or nullptr.
-const PropertyDescriptor *findProperty(const PropertyTable &table, const QString &name);
+const PropertyDescriptor *findProperty(const PropertyTable &table, QStringView name);
+inline const PropertyDescriptor *findProperty(const PropertyTable &table, const QString &name) {
+  return findProperty(table, QStringView(name));
+}
+
+// The integer a text stands for, blanks around it allowed, as QStringView::toLongLong gives it; quicker for
+// plain digits, which is what documents hold.
+qint64 integerOfText(QStringView text, bool *ok);
 
 // The TYPE marker of a kind ("CHAR", "ENUM", "NUM", "FLOAT"); empty for Object.
 QString kindMarker(PropertyKind kind);
@@ -62,6 +71,7 @@ QString propertyText(const PropertyDescriptor &descriptor, const Persistent &obj
 // Sets the property from document text. False when the text does not convert (unknown identifier,
 // non-integer text for an integer, out of range) or the object refuses; the old value then stays.
 bool setPropertyText(const PropertyDescriptor &descriptor, Persistent &object, const QString &text);
+bool setPropertyText(const PropertyDescriptor &descriptor, Persistent &object, QStringView text);
 
 // By name through the object's table; false when the object has no such property.
 QString propertyText(const Persistent &object, const QString &name);
@@ -168,6 +178,26 @@ class PropertyTableBuilder {
     using Result = R;
   };
 
+  // The object as T: a look at its type first, which settles the usual case without a search of the class
+  // hierarchy (documents set thousands of properties while loading).
+  template <class Object>  // Persistent or const Persistent
+  static auto *objectOf(Object &p) {
+    using Target = std::conditional_t<std::is_const_v<Object>, const T, T>;
+    if (typeid(p) == typeid(T)) return static_cast<Target *>(&p);
+    return dynamic_cast<Target *>(&p);
+  }
+
+  // The value as the setter's argument; a value of that very type, or an ordinal for a Boolean, is taken
+  // directly, anything else converted by QVariant.
+  template <class Arg>
+  static Arg argumentOf(const QVariant &value) {
+    if (value.metaType() == QMetaType::fromType<Arg>()) return *static_cast<const Arg *>(value.constData());
+    if constexpr (std::is_same_v<Arg, bool>) {
+      if (value.metaType() == QMetaType::fromType<int>()) return *static_cast<const int *>(value.constData()) != 0;
+    }
+    return value.value<Arg>();
+  }
+
   template <class G, class S>
   PropertyTableBuilder &add(const QString &name, PropertyKind kind, const QStringList &identifiers, G getter,
                             S setter) {
@@ -176,7 +206,7 @@ class PropertyTableBuilder {
     d.kind = kind;
     d.enumNames = identifiers;
     d.get = [getter](const Persistent &p) -> QVariant {
-      auto *self = dynamic_cast<const T *>(&p);
+      const T *self = objectOf(p);
       if (!self) return {};
       if constexpr (std::is_enum_v<decltype((self->*getter)())>)
         return QVariant::fromValue(int((self->*getter)()));
@@ -184,14 +214,14 @@ class PropertyTableBuilder {
         return QVariant::fromValue((self->*getter)());
     };
     d.set = [setter](Persistent &p, const QVariant &value) -> bool {
-      auto *self = dynamic_cast<T *>(&p);
+      T *self = objectOf(p);
       if (!self) return false;
       using Arg = typename SetterTraits<S>::Arg;
       Arg arg;
       if constexpr (std::is_enum_v<Arg>)
         arg = static_cast<Arg>(value.toInt());
       else
-        arg = value.value<Arg>();
+        arg = argumentOf<Arg>(value);
       if constexpr (std::is_same_v<typename SetterTraits<S>::Result, bool>) {
         return (self->*setter)(arg);
       } else {

@@ -1,23 +1,59 @@
 #include "document/xml_fast_reader.h"
 
-#include <QStringView>
+#include <QXmlStreamReader>
 
-#include <vector>
+#include <array>
+
+#include "document/xml_tree.h"
 
 namespace op {
 
 namespace {
 
+// Classes of the ASCII characters, looked up in one step: the reader spends most of its time on names,
+// blanks and values.
+enum CharClass : unsigned char {
+  kBlank = 1,
+  kNameStart = 2,
+  kNameChar = 4,
+  kValueStop = 8,  // ends the plain run of a value: quotes, '&', '<' and control characters
+};
+
+constexpr std::array<unsigned char, 128> makeCharClasses() {
+  std::array<unsigned char, 128> classes{};
+  for (int c = 0; c < 0x20; ++c) classes[c] |= kValueStop;
+  for (const char c : {' ', '\t', '\r', '\n'}) classes[c] |= kBlank;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] |= kNameStart | kNameChar;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] |= kNameStart | kNameChar;
+  classes['_'] |= kNameStart | kNameChar;
+  for (int c = '0'; c <= '9'; ++c) classes[c] |= kNameChar;
+  classes['-'] |= kNameChar;
+  classes['.'] |= kNameChar;
+  for (const char c : {'"', '\'', '&', '<'}) classes[c] |= kValueStop;
+  return classes;
+}
+
+constexpr std::array<unsigned char, 128> kCharClasses = makeCharClasses();
+
+bool isOfClass(char16_t c, CharClass charClass) {
+  return c < 128 && (kCharClasses[c] & charClass);
+}
+
 bool isBlank(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+  return isOfClass(c, kBlank);
 }
 
 bool isNameStart(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  return isOfClass(c, kNameStart);
 }
 
 bool isNameChar(char16_t c) {
-  return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+  return isOfClass(c, kNameChar);
+}
+
+// Printable ASCII other than quotes, '&' and '<': taken as it stands in any value.
+bool isPlainValueChar(char16_t c) {
+  return c < 128 && !(kCharClasses[c] & kValueStop);
 }
 
 int digitValue(char16_t c, bool hex) {
@@ -32,39 +68,44 @@ bool isXmlChar(char32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Property names, the TYPE markers and short values repeat thousands of times in a large template: each
-// is allocated once and shared afterwards. A direct-mapped cache keyed by a few characters is enough, since
-// the same names come back in the same order field after field; a clash only costs an allocation.
-class StringPool {
+// Appends `text` to the kept texts of `flat`.
+FlatXmlSpan keep(FlatXml &flat, QStringView text) {
+  const FlatXmlSpan span{quint32(flat.kept.size()), quint32(text.size()) | FlatXmlSpan::kKept};
+  flat.kept.append(text);
+  return span;
+}
+
+bool sameChars(QStringView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Appends the elements inside the root to `flat`, names and plain values as views into the text. The text's
+// terminating null character stops every scan at its end: it is neither a blank, a name character nor an
+// ordinary character of a value, so the loops need no separate test for the end.
+class FlatReader {
  public:
-  QString get(QStringView text) {
-    if (text.isEmpty()) return {};
-    const size_t slot = (size_t(text.size()) * 31 + text.front().unicode() * 7 + text.back().unicode() * 3 +
-                         text[text.size() / 2].unicode()) %
-                        kSlots;
-    QString &cached = slots_[slot];
-    if (cached != text) cached = text.toString();
-    return cached;
-  }
+  FlatReader(const QString &text, qsizetype from, FlatXml &flat)
+      : begin_(reinterpret_cast<const char16_t *>(text.utf16())),
+        p_(begin_ + from),
+        end_(begin_ + text.size()),
+        flat_(flat) {}
 
- private:
-  static constexpr size_t kSlots = 4093;
-  std::vector<QString> slots_ = std::vector<QString>(kSlots);
-};
-
-class FastReader {
- public:
-  FastReader(const QString &text, qsizetype from) : p_(text.constData() + from), end_(text.constData() + text.size()) {}
-
-  bool readContent(XmlElement &element, QStringView tag, int depth) {
+  // The content of element `index` up to its end tag.
+  bool readContent(size_t index, QStringView tag, int depth) {
     for (;;) {
       skipBlanks();
-      if (!has(2) || p_[0] != u'<') return false;
-      if (p_[1] == u'/') return readEndTag(tag);
+      if (*p_ != u'<') return false;
+      if (p_[1] == u'/') {
+        if (!readEndTag(tag)) return false;
+        flat_.elements[index].end = quint32(flat_.elements.size());
+        return true;
+      }
       if (depth >= kMaxXmlDepth) return false;  // the general reader reports the nesting
       ++p_;
-      element.children.append(XmlElement{});
-      if (!readElement(element.children.last(), depth + 1)) return false;
+      if (!readElement(depth + 1)) return false;
     }
   }
 
@@ -74,94 +115,96 @@ class FastReader {
   }
 
  private:
-  bool has(qsizetype n) const { return end_ - p_ >= n; }
-
   void skipBlanks() {
-    while (p_ < end_ && isBlank(p_->unicode())) ++p_;
+    while (isBlank(*p_)) ++p_;
   }
 
   QStringView readName() {
-    const QChar *start = p_;
-    if (p_ >= end_ || !isNameStart(p_->unicode())) return {};
-    while (p_ < end_ && isNameChar(p_->unicode())) ++p_;
+    const char16_t *start = p_;
+    if (!isNameStart(*p_)) return {};
+    while (isNameChar(*p_)) ++p_;
     return QStringView(start, p_ - start);
   }
 
   bool readEndTag(QStringView tag) {
     p_ += 2;
-    if (readName() != tag) return false;
+    if (!sameChars(readName(), tag)) return false;
     skipBlanks();
-    if (p_ >= end_ || *p_ != u'>') return false;
+    if (*p_ != u'>') return false;
     ++p_;
     return true;
   }
 
-  // After "<": the element's name, attributes and content.
-  bool readElement(XmlElement &element, int depth) {
+  // After "<": the element's name, attributes and content. The element list grows while the content is
+  // read, so the element is reached by its index.
+  bool readElement(int depth) {
     const QStringView tag = readName();
     if (tag.isEmpty()) return false;
-    element.name = pool_.get(tag);
+    const size_t index = flat_.elements.size();
+    flat_.elements.push_back({spanOf(tag), quint32(flat_.attributes.size()), 0, quint32(index + 1)});
     for (;;) {
-      const bool blank = p_ < end_ && isBlank(p_->unicode());
+      const bool blank = isBlank(*p_);
       skipBlanks();
-      if (p_ >= end_) return false;
       if (*p_ == u'>') {
         ++p_;
-        return readContent(element, tag, depth);
+        return readContent(index, tag, depth);
       }
       if (*p_ == u'/') {
-        if (!has(2) || p_[1] != u'>') return false;
+        if (p_[1] != u'>') return false;
         p_ += 2;
         return true;
       }
-      if (!blank || !readAttribute(element)) return false;
+      if (!blank || !readAttribute(flat_.elements[index])) return false;
     }
   }
 
-  bool readAttribute(XmlElement &element) {
+  bool readAttribute(FlatXmlElement &element) {
     const QStringView name = readName();
-    if (name.isEmpty() || name.startsWith(u"xmlns")) return false;
-    for (const auto &attribute : element.attributes)
-      if (attribute.first == name) return false;
+    if (name.isEmpty() || (name.front() == u'x' && name.startsWith(u"xmlns"))) return false;
+    for (quint32 i = element.firstAttribute; i < element.firstAttribute + element.attributeCount; ++i)
+      if (sameChars(flat_.view(flat_.attributes[i].name), name)) return false;
     skipBlanks();
-    if (p_ >= end_ || *p_ != u'=') return false;
+    if (*p_ != u'=') return false;
     ++p_;
     skipBlanks();
-    QString value;
+    FlatXmlSpan value;
     if (!readValue(value)) return false;
-    if (element.attributes.isEmpty()) element.attributes.reserve(2);  // a property's VALUE and TYPE
-    element.attributes.append({pool_.get(name), std::move(value)});
+    flat_.attributes.push_back({spanOf(name), value});
+    ++element.attributeCount;
     return true;
   }
 
-  bool readValue(QString &value) {
-    if (p_ >= end_ || (*p_ != u'"' && *p_ != u'\'')) return false;
-    const char16_t quote = (p_++)->unicode();
-    const QChar *start = p_;
-    bool plain = true;  // no reference: the value is the text as it stands
-    for (; p_ < end_ && p_->unicode() != quote; ++p_) {
-      const char16_t c = p_->unicode();
+  // A value without references is seen in place; one with references is decoded into a kept string.
+  bool readValue(FlatXmlSpan &value) {
+    const char16_t quote = *p_;
+    if (quote != u'"' && quote != u'\'') return false;
+    const char16_t *start = ++p_;
+    const char16_t *uncopied = start;  // where the characters not yet copied to `decoded` begin
+    bool plain = true;
+    QString decoded;
+    for (;;) {
+      while (isPlainValueChar(*p_)) ++p_;
+      const char16_t c = *p_;
+      if (c == quote) break;
       if (c == u'&') {
-        if (plain) value = QString(start, p_ - start);
+        decoded.append(reinterpret_cast<const QChar *>(uncopied), p_ - uncopied);
         plain = false;
-        if (!readReference(value)) return false;
-        --p_;  // the loop steps over the reference's ';'
-        continue;
+        if (!readReference(decoded)) return false;
+        uncopied = p_;
+      } else if (c == u'<' || c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isLowSurrogate(c)) {
+        return false;  // literal breaks are normalised; the end of the text stops here too
+      } else if (QChar::isHighSurrogate(c)) {
+        if (!QChar::isLowSurrogate(p_[1])) return false;
+        p_ += 2;
+      } else {
+        ++p_;  // the other quote, or a character beyond ASCII
       }
-      if (c == u'<' || c < 0x20 || c == 0xFFFE || c == 0xFFFF) return false;  // literal breaks are normalised
-      if (QChar::isHighSurrogate(c)) {
-        if (p_ + 1 >= end_ || !QChar::isLowSurrogate(p_[1].unicode())) return false;
-        if (!plain) value += *p_;
-        ++p_;
-      } else if (QChar::isLowSurrogate(c)) {
-        return false;
-      }
-      if (!plain) value += *p_;
     }
-    if (p_ >= end_) return false;
     if (plain) {
-      const QStringView text(start, p_ - start);
-      value = text.size() <= 8 ? pool_.get(text) : text.toString();
+      value = spanOf(QStringView(start, p_ - start));
+    } else {
+      decoded.append(reinterpret_cast<const QChar *>(uncopied), p_ - uncopied);
+      value = keep(flat_, decoded);
     }
     ++p_;
     return true;
@@ -169,9 +212,9 @@ class FastReader {
 
   // At "&": appends the character it stands for and leaves p_ just after its ';'.
   bool readReference(QString &value) {
-    const QChar *semicolon = p_;
-    while (semicolon < end_ && *semicolon != u';' && semicolon - p_ < 12) ++semicolon;
-    if (semicolon >= end_ || *semicolon != u';') return false;
+    const char16_t *semicolon = p_;
+    while (*semicolon != u';' && *semicolon != 0 && semicolon - p_ < 12) ++semicolon;
+    if (*semicolon != u';') return false;
     const QStringView name(p_ + 1, semicolon - p_ - 1);
     p_ = semicolon + 1;
     if (name == u"amp") return value += u'&', true;
@@ -195,18 +238,66 @@ class FastReader {
     return true;
   }
 
-  const QChar *p_;
-  const QChar *end_;
-  StringPool pool_;
+  FlatXmlSpan spanOf(QStringView text) const { return {quint32(text.utf16() - begin_), quint32(text.size())}; }
+
+  const char16_t *begin_;
+  const char16_t *p_;
+  const char16_t *end_;
+  FlatXml &flat_;
 };
+
+// The text up to the end of the first tag that may be the root's start tag. The general reader is given
+// only that much: it needs no more to give the declaration and the root's start tag, and when the guess is
+// short (a '>' inside a value of the root), it stops without a root and the caller takes the general way.
+qsizetype prologueEnd(const QString &text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text.at(i) != u'<' || !isNameStart(text.at(i + 1).unicode())) continue;
+    const qsizetype close = text.indexOf(u'>', i);
+    return close < 0 ? text.size() : close + 1;
+  }
+  return text.size();
+}
+
+// Elements and attributes a document of `size` characters probably has (the program writes about 40
+// characters per element), so that the lists rarely grow: growing copies them.
+constexpr qsizetype kCharactersPerElement = 32;
+
+// The root as the general reader gives it, then its content read directly.
+bool readFromRoot(const QString &text, const QXmlStreamReader &reader, FlatXml &flat) {
+  const qsizetype from = reader.characterOffset();
+  if (from < 1 || from > text.size() || text.at(from - 1) != u'>') return false;
+  if (from >= 2 && text.at(from - 2) == u'/') return false;        // an empty root: nothing to gain
+  if (text.size() >= qsizetype(FlatXmlSpan::kKept)) return false;  // beyond what a span reaches
+  flat.text = reinterpret_cast<const QChar *>(text.utf16());       // null-terminated, which the reader relies on
+  flat.rootLine = reader.lineNumber();
+  flat.rootColumn = reader.columnNumber();
+  flat.elements.reserve(size_t(text.size() / kCharactersPerElement) + 1);
+  flat.attributes.reserve(2 * flat.elements.capacity());
+  const QXmlStreamAttributes attributes = reader.attributes();
+  flat.elements.push_back({keep(flat, reader.name()), 0, quint32(attributes.size()), 0});
+  for (const QXmlStreamAttribute &attribute : attributes)
+    flat.attributes.push_back({keep(flat, attribute.qualifiedName()), keep(flat, attribute.value())});
+  const QString endTag = reader.qualifiedName().toString();
+  FlatReader content(text, from, flat);
+  return content.readContent(0, endTag, 1) && content.atEndAfterBlanks();
+}
 
 }  // namespace
 
-bool readRootContentFast(const QString &text, qsizetype from, XmlElement &root, const QString &rootTag) {
-  if (from < 1 || from > text.size() || text.at(from - 1) != u'>') return false;
-  if (from >= 2 && text.at(from - 2) == u'/') return false;  // an empty root: nothing to gain
-  FastReader reader(text, from);
-  return reader.readContent(root, rootTag, 1) && reader.atEndAfterBlanks();
+bool readFlatXml(const QString &text, FlatXml &flat) {
+  QXmlStreamReader reader(text.left(prologueEnd(text)));
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartDocument) {
+      flat.version = reader.documentVersion().toString();
+      flat.encoding = reader.documentEncoding().toString();
+    } else if (token == QXmlStreamReader::StartElement) {
+      return readFromRoot(text, reader, flat);
+    } else if (token != QXmlStreamReader::Characters || !reader.isWhitespace()) {
+      return false;
+    }
+  }
+  return false;
 }
 
 }  // namespace op

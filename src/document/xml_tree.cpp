@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include <vector>
+
 #include "document/document_error.h"
 #include "document/xml_fast_reader.h"
 
@@ -90,23 +92,55 @@ void takeRootPosition(const QXmlStreamReader &reader, XmlDocument &document) {
   document.hasRoot = true;
 }
 
-// Everything up to the root's start tag goes through the general reader, so the declaration and the root's
-// position and attributes are taken exactly as it gives them; the root's content is then read directly.
-bool parseXmlFast(const QString &text, XmlDocument &document) {
-  QXmlStreamReader reader(text);
-  while (!reader.atEnd()) {
-    const QXmlStreamReader::TokenType token = reader.readNext();
-    if (token == QXmlStreamReader::StartDocument) {
-      takeDeclaration(reader, document);
-    } else if (token == QXmlStreamReader::StartElement) {
-      takeRootPosition(reader, document);
-      document.root = readElementStart(reader);
-      return readRootContentFast(text, reader.characterOffset(), document.root, reader.qualifiedName().toString());
-    } else if (token != QXmlStreamReader::Characters || !reader.isWhitespace()) {
-      return false;
-    }
+// Property names, the TYPE markers and short values repeat thousands of times in a large template: each
+// is allocated once and shared afterwards. A direct-mapped cache keyed by a few characters is enough, since
+// the same names come back in the same order field after field; a clash only costs an allocation.
+class StringPool {
+ public:
+  QString get(QStringView text) {
+    if (text.isEmpty()) return {};
+    const size_t slot = (size_t(text.size()) * 31 + text.front().unicode() * 7 + text.back().unicode() * 3 +
+                         text[text.size() / 2].unicode()) %
+                        kSlots;
+    QString &cached = slots_[slot];
+    if (cached != text) cached = text.toString();
+    return cached;
   }
-  return false;
+
+ private:
+  static constexpr size_t kSlots = 4093;
+  std::vector<QString> slots_ = std::vector<QString>(kSlots);
+};
+
+void fillFromFlat(const FlatXml &flat, size_t index, XmlElement &element, StringPool &pool) {
+  const FlatXmlElement &source = flat.elements[index];
+  element.name = pool.get(flat.view(source.name));
+  element.attributes.reserve(source.attributeCount);
+  for (quint32 i = source.firstAttribute; i < source.firstAttribute + source.attributeCount; ++i) {
+    const QStringView value = flat.view(flat.attributes[i].value);
+    element.attributes.append(
+        {pool.get(flat.view(flat.attributes[i].name)), value.size() <= 8 ? pool.get(value) : value.toString()});
+  }
+  qsizetype count = 0;
+  for (size_t child = index + 1; child < source.end; child = flat.elements[child].end) ++count;
+  element.children.resize(count);
+  qsizetype slot = 0;
+  for (size_t child = index + 1; child < source.end; child = flat.elements[child].end)
+    fillFromFlat(flat, child, element.children[slot++], pool);
+}
+
+// The plain written form read directly (see readFlatXml), then made into a tree.
+bool parseXmlFast(const QString &text, XmlDocument &document) {
+  FlatXml flat;
+  if (!readFlatXml(text, flat)) return false;
+  document.version = flat.version;
+  document.encoding = flat.encoding;
+  document.hasRoot = true;
+  document.rootLine = flat.rootLine;
+  document.rootColumn = flat.rootColumn;
+  StringPool pool;
+  fillFromFlat(flat, 0, document.root, pool);
+  return true;
 }
 
 }  // namespace
@@ -132,10 +166,22 @@ XmlDocument parseXmlGeneral(const QString &text) {
   return document;
 }
 
+namespace {
+
+void requireRootName(QStringView rootName, const QString &name, qint64 line, qint64 column) {
+  if (rootName == name) return;
+  throwErrorAt(QStringLiteral("文档的根元素是 %1, 应为 %2").arg(rootName, name), line, column);
+}
+
+}  // namespace
+
 void requireRootElement(const XmlDocument &document, const QString &name) {
-  if (!document.hasRoot || document.root.name == name) return;
-  throwErrorAt(QStringLiteral("文档的根元素是 %1, 应为 %2").arg(document.root.name, name), document.rootLine,
-               document.rootColumn);
+  if (document.hasRoot) requireRootName(document.root.name, name, document.rootLine, document.rootColumn);
+}
+
+void requireRootElement(const FlatXml &document, const QString &name) {
+  if (!document.elements.empty())
+    requireRootName(document.view(document.elements.front().name), name, document.rootLine, document.rootColumn);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 // the order they were written, which the documents' layout (VALUE before TYPE) depends on.
 namespace op {
 
+struct FlatXml;
+
 struct XmlElement {
   QString name;
   QList<QPair<QString, QString>> attributes;
@@ -43,6 +45,7 @@ XmlDocument parseXmlGeneral(const QString &text);
 
 // Throws DocumentError in the parser's style when the document has a root element not named `name`.
 void requireRootElement(const XmlDocument &document, const QString &name);
+void requireRootElement(const FlatXml &document, const QString &name);
 
 // The document as text, one element per line, lines separated by CR LF.
 QString serializeXml(const XmlDocument &document);

@@ -224,6 +224,53 @@ class TestDocumentIo : public QObject {
     QCOMPARE(xml.rootLine, reference.rootLine);
   }
 
+  // A template read directly and the same template read by the general reader (a comment before the root
+  // sends it there) give the same document: the same text written back and the same warnings.
+  void directAndGeneralReadingGiveTheSameDocument_data() {
+    QTest::addColumn<QString>("fields");
+    const QString a = QStringLiteral("0123456789ABCDEF0123456789ABCDE1");
+    const QString b = QStringLiteral("0123456789ABCDEF0123456789ABCDE2");
+    // a field read without a component name gets a fresh one: every field here has its own
+    const auto field = [](const QString &id, const QString &properties) {
+      return fieldElement("TTestField", prop("ControlName", QStringLiteral("Field") + id.right(1), "CHAR") +
+                                            prop("ControlId", id, "CHAR") + properties);
+    };
+    QTest::newRow("plain") << field(a, prop("Caption", "abc", "CHAR") + prop("Count", "3", "NUM") +
+                                           prop("Ratio", "0.5", "FLOAT") + prop("Flag", "True", "ENUM"));
+    QTest::newRow("references and characters beyond ASCII")
+        << field(a, prop("Caption", "a&amp;b&lt;&quot;&#13;&#10;&#x41;&#20013;&#x1F600;收货人", "CHAR") +
+                        prop("FontName", "宋体", "CHAR"));
+    QTest::newRow("values beyond limits") << field(a, prop("FontSize", "100000", "NUM") + prop("Left", "-40", "NUM") +
+                                                          prop("Width", "-1", "NUM") + prop("Height", "20001", "NUM"));
+    QTest::newRow("integer forms") << field(a, prop("Count", " 7 ", "NUM") + prop("Top", "+5", "NUM")) +
+                                          field(b, prop("Count", "12345678901234567890", "NUM") +
+                                                       prop("Left", "007", "NUM") + prop("Top", "-0", "NUM"));
+    QTest::newRow("names and markers in other cases")
+        << field(a, prop("count", "5", "NUM") + prop("Caption", "x", "char") + prop("flag", "TRUE", "ENUM"));
+    QTest::newRow("unknown class, link before its source")
+        << field(a, prop("LinkId", b, "CHAR")) + fieldElement("TNotRegistered", prop("ControlId", getId(), "CHAR")) +
+               field(b, prop("Caption", "source", "CHAR"));
+    QTest::newRow("property with children, identity marked CLASS") << field(
+        a, QStringLiteral("<Caption VALUE=\"c\" TYPE=\"CHAR\"><x/></Caption>") + prop("ControlId", b, "CLASS"));
+  }
+  void directAndGeneralReadingGiveTheSameDocument() {
+    QFETCH(QString, fields);
+    const QString text = documentText(fields);
+    const auto read = [](const QString &documentText, QStringList &warnings) {
+      DocumentSink sink;
+      auto document = readDocument(documentText, sink);
+      warnings = sink.warnings();
+      return document ? writeDocumentOnSkeleton(*document, kDocumentSkeleton) : QString();
+    };
+    QStringList directWarnings, generalWarnings;
+    const QString direct = read(text, directWarnings);
+    const QString general =
+        read(QString(text).insert(text.indexOf(QStringLiteral("<Root")), QStringLiteral("<!---->")), generalWarnings);
+    QVERIFY(!direct.isEmpty());
+    QCOMPARE(direct, general);
+    QCOMPARE(directWarnings, generalWarnings);
+  }
+
   void nestingUpToTheLimitIsRead() {
     const QString text = QStringLiteral("<Root>") + QStringLiteral("<a>").repeated(63) +
                          QStringLiteral("</a>").repeated(63) + QStringLiteral("</Root>");
@@ -310,6 +357,18 @@ class TestDocumentIo : public QObject {
                          << "42"
                          << "NUM"
                          << "42";
+    QTest::newRow("NUM with blanks and sign") << "Count"
+                                              << " +7 "
+                                              << "NUM"
+                                              << "7";
+    QTest::newRow("NUM with leading zeros") << "Count"
+                                            << "007"
+                                            << "NUM"
+                                            << "7";
+    QTest::newRow("NUM of 19 digits") << "Count"
+                                      << "1234567890123456789"
+                                      << "NUM"
+                                      << "0";
     QTest::newRow("NUM with fraction") << "Count"
                                        << "12.5"
                                        << "NUM"
