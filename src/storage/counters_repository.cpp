@@ -25,6 +25,11 @@ bool isConcurrentChange(const DbError &error) {
 constexpr int kMoveAttempts = 250;  // 20 ms apart: five seconds for the other program to finish
 constexpr int kMovePauseMs = 20;
 
+// The date a slot holds before its first date is stored; read as no date at all.
+QDateTime noDate() {
+  return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+}
+
 }  // namespace
 
 QString CountersRepository::sequence(int counter) const {
@@ -47,10 +52,14 @@ void CountersRepository::restart(int counter, qint64 value) {
 std::optional<QDate> CountersRepository::storedDate(const QString &controlId, int slot) {
   auto q = db_.NewStatement(QStringLiteral(
       "select DVALUE from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot and IVALUETYPE = "
-      ":ValueType and Trim(SVALUE) = :ControlId order by ID desc"));
-  q->bindValues({{"AppId", kAppId}, {"Slot", slot}, {"ValueType", kDateValue}, {"ControlId", controlId.trimmed()}});
+      ":ValueType and Trim(SVALUE) = :ControlId and DVALUE > :NoDate order by ID desc"));
+  q->bindValues({{"AppId", kAppId},
+                 {"Slot", slot},
+                 {"ValueType", kDateValue},
+                 {"ControlId", controlId.trimmed()},
+                 {"NoDate", noDate()}});
   q->open();
-  if (!q->next() || q->isNull(QStringLiteral("DVALUE"))) return std::nullopt;
+  if (!q->next()) return std::nullopt;
   return q->toDateTime(QStringLiteral("DVALUE")).date();
 }
 
@@ -83,17 +92,20 @@ bool CountersRepository::moveDate(const QString &controlId, int slot, const QDat
                                   const std::function<void()> &whileMoving) {
   for (int attempt = 1;; ++attempt) {
     try {
+      const SlotDates found = slotDates(controlId, slot, date);
+      if (found.holdsDate) {
+        db_.commit();
+        return false;
+      }
+      // A slot without a row has nothing for two programs to take turns on: it first gets a row of "no
+      // date". Two programs doing so at once leave two such rows, and the move below deletes both.
+      if (found.rows == 0)
+        db_.transaction([&] { insertValue(controlId, slot, kDateValue, 0, operatorCode, noDate(), QVariant()); });
       return db_.transaction([&] {
-        if (storedDate(controlId, slot) == date) return false;
-        // Deleting the old row holds it until the commit: a program moving the same date at the same moment
-        // fails here, waits and looks again. A row of `date` stored since the look above stays.
-        db_.execute(QStringLiteral("delete from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot "
-                                   "and IVALUETYPE = :ValueType and Trim(SVALUE) = :ControlId and DVALUE <> :Date"),
-                    {{"AppId", kAppId},
-                     {"Slot", slot},
-                     {"ValueType", kDateValue},
-                     {"ControlId", controlId.trimmed()},
-                     {"Date", QDateTime(date, QTime(0, 0))}});
+        // Deleting the other dates holds their rows until the commit: a program moving the same date at the
+        // same moment fails on them, waits and looks again. Deleting none means another program has moved
+        // the date since the look above.
+        if (deleteOtherDates(controlId, slot, date) == 0) return false;
         insertValue(controlId, slot, kDateValue, 0, operatorCode, QDateTime(date, QTime(0, 0)), QVariant());
         whileMoving();
         return true;
@@ -105,6 +117,36 @@ bool CountersRepository::moveDate(const QString &controlId, int slot, const QDat
       QThread::msleep(kMovePauseMs);
     }
   }
+}
+
+CountersRepository::SlotDates CountersRepository::slotDates(const QString &controlId, int slot, const QDate &date) {
+  auto q = db_.NewStatement(QStringLiteral(
+      "select DVALUE from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot and IVALUETYPE = "
+      ":ValueType and Trim(SVALUE) = :ControlId"));
+  q->bindValues({{"AppId", kAppId}, {"Slot", slot}, {"ValueType", kDateValue}, {"ControlId", controlId.trimmed()}});
+  q->open();
+  SlotDates found;
+  const QDateTime day(date, QTime(0, 0));
+  while (q->next()) {
+    ++found.rows;
+    if (!q->isNull(QStringLiteral("DVALUE")) && q->toDateTime(QStringLiteral("DVALUE")) == day) found.holdsDate = true;
+  }
+  return found;
+}
+
+qint64 CountersRepository::deleteOtherDates(const QString &controlId, int slot, const QDate &date) {
+  auto q = db_.NewStatement(QStringLiteral(
+      "delete from PP_EXTDATA where EXTID = 0 and APPID = :AppId and iValueIdx = :Slot and IVALUETYPE = :ValueType "
+      "and Trim(SVALUE) = :ControlId and DVALUE is distinct from :Date and not exists (select 1 from PP_EXTDATA d "
+      "where d.EXTID = 0 and d.APPID = :AppId and d.iValueIdx = :Slot and d.IVALUETYPE = :ValueType and "
+      "Trim(d.SVALUE) = :ControlId and d.DVALUE = :Date)"));
+  q->bindValues({{"AppId", kAppId},
+                 {"Slot", slot},
+                 {"ValueType", kDateValue},
+                 {"ControlId", controlId.trimmed()},
+                 {"Date", QDateTime(date, QTime(0, 0))}});
+  q->execute();
+  return q->rowsAffected();
 }
 
 std::optional<int> CountersRepository::storedInteger(const QString &controlId, int slot,

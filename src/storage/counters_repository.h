@@ -43,8 +43,8 @@ class CountersRepository {
   // Replaces the stored date in one transaction; on failure the previous date stays.
   void storeDate(const QString &controlId, int slot, const QDate &date, int operatorCode);
   // Moves the stored date on to `date` unless it is `date` already; true when this call moved it. Programs on
-  // the same database moving a stored date at the same moment take turns, and only one of them moves it (a
-  // slot that has never had a date has no row to take turns on).
+  // the same database moving a stored date at the same moment take turns, and only one of them moves it, also
+  // when the slot has never held a date.
   // `whileMoving` runs first, before any other program can read the new date: a program that reads it also
   // finds what `whileMoving` did (the reset of the counter the date part names).
   bool moveDate(const QString &controlId, int slot, const QDate &date, int operatorCode,
@@ -60,7 +60,15 @@ class CountersRepository {
   QString dictionaryData(const QString &dirId, int entryId);
 
  private:
+  struct SlotDates {
+    int rows = 0;            // rows of the date slot, "no date" rows included
+    bool holdsDate = false;  // one of them holds the date asked about
+  };
+
   QString sequence(int counter) const;
+  SlotDates slotDates(const QString &controlId, int slot, const QDate &date);
+  // Deletes the slot's rows of other dates unless a row of `date` is there; the number of rows deleted.
+  qint64 deleteOtherDates(const QString &controlId, int slot, const QDate &date);
   void insertValue(const QString &controlId, int slot, int valueType, int extId, int operatorCode,
                    const QVariant &dateValue, const QVariant &intValue);
 

@@ -203,11 +203,13 @@ class TestServerCli : public QObject {
 
   // Two desks print 50 delivery notes each at the same time: the 100 numbers read back from both PDFs are
   // distinct and consecutive, and the history logged each copy once with the number it was printed with. On
-  // a new day both desks find the day's counter restarting and the numbers begin at 0001.
+  // a new day, or when the day's date has never been stored, both desks find the day's counter restarting and
+  // the numbers begin at 0001.
   void twoDesksNumberTheirCopiesApart_data() {
     QTest::addColumn<QString>("storedDate");  // what the database holds when the desks start
     QTest::newRow("same day") << "today";
     QTest::newRow("new day") << "yesterday";
+    QTest::newRow("no date stored yet") << "never";
   }
   void twoDesksNumberTheirCopiesApart() {
     QFETCH(QString, storedDate);
@@ -215,7 +217,10 @@ class TestServerCli : public QObject {
     if (storedDate != "today") {
       QCOMPARE(run(*deskA, {"counters", "set", "1", "77"}).exitCode, 0);
       auto db = open();
-      db->execute("update PP_EXTDATA set DVALUE = DVALUE - 1 where EXTID = 0 and IVALUETYPE = 9");
+      if (storedDate == "never")
+        db->execute("delete from PP_EXTDATA where EXTID = 0 and IVALUETYPE = 9");
+      else
+        db->execute("update PP_EXTDATA set DVALUE = DVALUE - 1 where EXTID = 0 and IVALUETYPE = 9");
       db->commit();
     }
     writeRows(path("a50.csv"), "A", 50);

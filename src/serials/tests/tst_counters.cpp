@@ -2,6 +2,7 @@
 // every printed copy takes a number of its own, a copy that fails after taking one leaves a reported gap.
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "controls/field_kinds.h"
@@ -15,7 +16,10 @@
 #include "serials/serial_run.h"
 #include "storage/counters_repository.h"
 #include "storage/database.h"
+#include "testsupport/firebird_server.h"
 #include "testsupport/test_database.h"
+
+#include <atomic>
 
 using namespace op;
 
@@ -108,6 +112,43 @@ class TestCounters : public QObject {
     second.storeDate(id, 1, today);
     QVERIFY(!first.dateChanged(id, 1, today));
     QVERIFY(first.dateChanged(id, 1, today.addDays(1)));
+  }
+
+  // A second program moves the date while the first is still moving it (its counter reset done, its new date
+  // not yet committed): the second waits, finds the new day and leaves the counter alone, whether the slot
+  // held yesterday or has never held a date.
+  void twoProgramsMovingOneDateResetOnce_data() {
+    QTest::addColumn<bool>("storedBefore");
+    QTest::newRow("never stored") << false;
+    QTest::newRow("yesterday stored") << true;
+  }
+  void twoProgramsMovingOneDateResetOnce() {
+    QFETCH(bool, storedBefore);
+    TestDatabase t;
+    std::unique_ptr<Database> otherDb = OpenDatabase(op::testsupport::testConnection(t.path));
+    CountersRepository first(*t.db), second(*otherDb);
+    const QString id = QStringLiteral("F1");
+    const QDate today(2026, 12, 11);
+    if (storedBefore) first.storeDate(id, 1, today.addDays(-1), 5);
+    std::atomic<int> resets = 0;
+    std::atomic<bool> secondMoved = false;
+    std::unique_ptr<QThread> other(
+        QThread::create([&] { secondMoved = second.moveDate(id, 1, today, 6, [&] { ++resets; }); }));
+    QVERIFY(first.moveDate(id, 1, today, 5, [&] {
+      ++resets;
+      other->start();
+      other->wait(500);
+    }));
+    QVERIFY(other->wait(10000));
+    QCOMPARE(resets.load(), 1);
+    QVERIFY(!secondMoved);
+    QCOMPARE(first.storedDate(id, 1), today);
+    QCOMPARE(second.storedDate(id, 1), today);
+    QVERIFY(!first.moveDate(id, 1, today, 5, [&] { ++resets; }));
+    QVERIFY(second.moveDate(id, 1, today.addDays(1), 6, [&] { ++resets; }));
+    QCOMPARE(resets.load(), 2);
+    QCOMPARE(first.storedDate(id, 1), today.addDays(1));
+    QCOMPARE(extRows(*t.db), 1);
   }
 
   // Five copies through the one-copy path, each its own document; the third finds no printer after it took
