@@ -35,7 +35,8 @@ fi
 
 # Reports are not symbolised during a run: a target whose reader checks files in a child process (.xls) would
 # otherwise start the symboliser for every fault the child meets. A crash is replayed symbolised afterwards.
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:symbolize=0
+# A 16 MB quarantine of freed memory (instead of 256) keeps the process small, so forking that child stays cheap.
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:symbolize=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:symbolize=0
 export QT_QPA_PLATFORM=offscreen
 # Processor seconds this shell's children used so far (user + system). `times` must run in this shell, not in
