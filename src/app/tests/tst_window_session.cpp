@@ -88,6 +88,14 @@ QList<Kind *> fieldsOf(op::FillInPanel &panel) {
 
 }  // namespace
 
+// A started program on a fresh data folder, its messages recorded.
+struct ShownSession {
+  TestDataFolder folder;
+  RecordingSink sink;
+  StartupSequence startup;
+  TFrmMain &window() { return *startup.window(); }
+};
+
 class TestWindowSession : public QObject {
   Q_OBJECT
 
@@ -111,6 +119,13 @@ class TestWindowSession : public QObject {
     options.probe = [](const QString &) { return -1; };
     return startup.run(options);
   }
+  // Starts the program on the session's folder and shows its window at `size`.
+  bool showAt(ShownSession &session, const QSize &size) {
+    if (start(session.startup, session.folder.path()) != StartupSequence::Outcome::Ready) return false;
+    session.window().showNormal();
+    session.window().resize(size);
+    return QTest::qWaitForWindowExposed(&session.window());
+  }
 };
 
 void TestWindowSession::viewMenuLayouts_data() {
@@ -131,14 +146,10 @@ void TestWindowSession::viewMenuLayouts() {
   QFETCH(bool, quickBar);
   QFETCH(bool, offsetRow);
   QFETCH(bool, narrowTree);
-  TestDataFolder folder;
-  RecordingSink sink;
-  StartupSequence startup;
-  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
-  TFrmMain &window = *startup.window();
-  window.showNormal();
-  window.resize(1024, 768);
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ShownSession session;
+  QVERIFY(showAt(session, QSize(1024, 768)));
+  TFrmMain &window = session.window();
+  RecordingSink &sink = session.sink;
   auto *panel = window.findChild<op::FillInPanel *>();
   QVERIFY(panel);
   // 全功能 first (the start), then the layout under test.
@@ -161,14 +172,10 @@ void TestWindowSession::viewMenuLayouts() {
 
 // At 1024 x 768 the window keeps that size and the whole offset row, its buttons included, can be reached.
 void TestWindowSession::usableAt1024x768() {
-  TestDataFolder folder;
-  RecordingSink sink;
-  StartupSequence startup;
-  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
-  TFrmMain &window = *startup.window();
-  window.showNormal();
-  window.resize(1024, 768);
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ShownSession session;
+  QVERIFY(showAt(session, QSize(1024, 768)));
+  TFrmMain &window = session.window();
+  RecordingSink &sink = session.sink;
   QApplication::processEvents();
   QCOMPARE(window.size(), QSize(1024, 768));
   auto *panel = window.findChild<op::FillInPanel *>();
@@ -186,14 +193,10 @@ void TestWindowSession::usableAt1024x768() {
 
 // The envelope's postal code is a boxed edit over the six printed boxes; its "..." offers the stored codes.
 void TestWindowSession::envelopePostalCodePickedFromItsBoxes() {
-  TestDataFolder folder;
-  RecordingSink sink;
-  StartupSequence startup;
-  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
-  TFrmMain &window = *startup.window();
-  window.showNormal();
-  window.resize(1024, 768);
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ShownSession session;
+  QVERIFY(showAt(session, QSize(1024, 768)));
+  TFrmMain &window = session.window();
+  RecordingSink &sink = session.sink;
   QVERIFY(openSample(window, "信封"));
   auto &panel = *window.findChild<op::FillInPanel *>();
   const QList<op::TQELZipCodeEdit *> codes = fieldsOf<op::TQELZipCodeEdit>(panel);
@@ -228,14 +231,10 @@ void TestWindowSession::envelopePostalCodePickedFromItsBoxes() {
 
 // The delivery note: 金额 = 数量 × 单价 as the user types, the total summed and read in capitals.
 void TestWindowSession::deliveryNoteComputesItsAmounts() {
-  TestDataFolder folder;
-  RecordingSink sink;
-  StartupSequence startup;
-  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
-  TFrmMain &window = *startup.window();
-  window.showNormal();
-  window.resize(1024, 768);
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ShownSession session;
+  QVERIFY(showAt(session, QSize(1024, 768)));
+  TFrmMain &window = session.window();
+  RecordingSink &sink = session.sink;
   QVERIFY(openSample(window, "送货单"));
   auto &panel = *window.findChild<op::FillInPanel *>();
   QList<op::TPCostomEdit *> numbers;  // 数量 1-5, 单价 1-5, 金额 1-5
@@ -267,14 +266,10 @@ void TestWindowSession::deliveryNoteComputesItsAmounts() {
 // At 1280 x 800 the delivery note is seen whole beside the serial side bar, which is as wide as its panel
 // needs; its number shows all twelve digits. Folded, the bar gives its room to the form.
 void TestWindowSession::deliveryNoteSeenWholeBesideItsSideBar() {
-  TestDataFolder folder;
-  RecordingSink sink;
-  StartupSequence startup;
-  QCOMPARE(start(startup, folder.path()), StartupSequence::Outcome::Ready);
-  TFrmMain &window = *startup.window();
-  window.showNormal();
-  window.resize(1280, 800);
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ShownSession session;
+  QVERIFY(showAt(session, QSize(1280, 800)));
+  TFrmMain &window = session.window();
+  RecordingSink &sink = session.sink;
   QVERIFY(openSample(window, "送货单"));
   auto &panel = *window.findChild<op::FillInPanel *>();
   QApplication::processEvents();
