@@ -308,6 +308,8 @@ int runPrint(const CommandContext &context) {
     LayoutStepValues steps = LayoutSteps(layout, target->dpiX(), target->dpiY());
     if (!args.layout) steps.useLayout = false;
 
+    // All copies count once the document is out, so the counters may hand out their numbers in blocks.
+    serials.expectCopies(CopiesInDocument(useRows ? &rows : nullptr, steps));
     if (useRows) hooks.applyRow(rows);  // the first copy's values decide which fields print something
     if (!offPageAccepted(args, FieldsOffThePage(tpl, namedSources(*document, fields), env, *target))) return 1;
     if (!target->beginDocument(tpl.Title)) {
@@ -318,6 +320,7 @@ int runPrint(const CommandContext &context) {
     if (useRows && !rows.error().isEmpty()) {
       target->abortDocument();  // rows the source could not give were not printed: the run is not complete
       historyLog.documentFailed();
+      serials.documentFailed();
       printError(rows.error());
       printError(QStringLiteral("打印中止: 已画出的 %1 份没有写出或交给打印机, 也没有记入打印历史").arg(result.copies));
       reportSkipped();

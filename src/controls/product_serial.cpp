@@ -41,8 +41,11 @@ bool TCustomProductSerial::compose() {
 
 void TCustomProductSerial::composeForPrint(QList<DrawnNumber> &drawn) {
   SerialStore *store = serialStore();
-  if (!store) return;
-  setText(composeSerial(setting_, *store, context(true), &drawn));
+  if (store) composeForPrint(drawn, *store);
+}
+
+void TCustomProductSerial::composeForPrint(QList<DrawnNumber> &drawn, SerialStore &store) {
+  setText(composeSerial(setting_, store, context(true), &drawn));
 }
 
 void TCustomProductSerial::setRunValue(int index, qint32 value) {

@@ -32,6 +32,8 @@ class TCustomProductSerial : public TPCostomEdit {
   // Composes the text of one copy: counters that advance on every print take their number now. Throws
   // DbError or SerialRangeError; the numbers taken before a failure are in `drawn`.
   void composeForPrint(QList<DrawnNumber> &drawn);
+  // The same through `store` instead of the installed one.
+  void composeForPrint(QList<DrawnNumber> &drawn, SerialStore &store);
   QString lastError() const { return lastError_; }
 
   // Part i's run-time value (entered integer, chosen dictionary entry) set from the panels.

@@ -31,6 +31,13 @@ class SerialStore {
   // Takes the counter's value for one copy and moves the counter on by one, in one atomic step, so that no
   // two copies (of this or another program on the same database) get the same number.
   virtual qint64 drawCounter(int counter) = 0;
+  // Takes `count` numbers for copies to come; the first of them. A store shared by several programs takes
+  // them as one block of consecutive numbers in one atomic step; this default draws them one by one.
+  virtual qint64 drawCounters(int counter, qint64 count) {
+    const qint64 first = drawCounter(counter);
+    for (qint64 i = 1; i < count; ++i) drawCounter(counter);
+    return first;
+  }
   virtual void restartCounter(int counter, qint64 value) = 0;
   // True when the last date stored for a date part of field `controlId` under storage number `slot` is not
   // `date` (no stored date counts as a change).

@@ -17,13 +17,27 @@ QString PrintDataSet::value(const QString &name) const {
   return column < 0 ? QString() : value(column);
 }
 
+int PrintDataSet::printFlagColumn() const {
+  const int column = columnIndex(QStringLiteral("BoPrint"));
+  return column >= 0 ? column : columnIndex(QStringLiteral("\"BoPrint\""));
+}
+
 bool PrintDataSet::currentRowPrintable() const {
-  int column = columnIndex(QStringLiteral("BoPrint"));
-  if (column < 0) column = columnIndex(QStringLiteral("\"BoPrint\""));
+  const int column = printFlagColumn();
   if (column < 0 || eof()) return true;
   bool ok = false;
   const int flag = value(column).trimmed().toInt(&ok);
   return !(ok && flag == 0);
+}
+
+int PrintDataSet::printableRowCount() {
+  if (printFlagColumn() < 0) return rowCount();
+  const int current = currentRow();
+  int printable = 0;
+  for (first(); !eof(); next())
+    if (currentRowPrintable()) ++printable;
+  moveTo(current);
+  return printable;
 }
 
 MemoryDataSet::MemoryDataSet(QStringList columns, QList<QStringList> rows)

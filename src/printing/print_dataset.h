@@ -34,6 +34,11 @@ class PrintDataSet {
   QString value(const QString &name) const;
   // False for a row whose BoPrint column (also spelled with its quotes, "BoPrint") holds 0.
   bool currentRowPrintable() const;
+  // The rows currentRowPrintable() lets through; the cursor stays where it was.
+  int printableRowCount();
+
+ private:
+  int printFlagColumn() const;
 };
 
 // Rows held in memory.

@@ -168,6 +168,11 @@ QuickPrintResult QuickContinuousPrint(const QuickPrintOptions &options, const Qu
   return result;
 }
 
+int CopiesInDocument(PrintDataSet *rows, const LayoutStepValues &steps) {
+  if (rows) return rows->printableRowCount();
+  return steps.useLayout ? steps.copiesPerSheet() : 1;
+}
+
 DocumentRunResult PrintIntoDocument(PrintTarget &target, PrintDataSet *rows, const LayoutStepValues &steps,
                                     const DocumentRunHooks &hooks) {
   DocumentRunResult result;

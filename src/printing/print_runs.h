@@ -62,6 +62,8 @@ struct DocumentRunResult {
 
 // Prints into the document open on `target`, a new page per sheet. Without rows: one copy, or one sheet of
 // layout copies. With rows: one copy per printable row, on a page of its own or in the layout's cells.
+// The copies PrintIntoDocument prints when none of them fails.
+int CopiesInDocument(PrintDataSet *rows, const LayoutStepValues &steps);
 DocumentRunResult PrintIntoDocument(PrintTarget &target, PrintDataSet *rows, const LayoutStepValues &steps,
                                     const DocumentRunHooks &hooks);
 

@@ -18,6 +18,7 @@ class DatabaseSerialStore : public SerialStore {
 
   qint64 counterValue(int counter) override { return counters_.value(counter); }
   qint64 drawCounter(int counter) override { return counters_.draw(counter); }
+  qint64 drawCounters(int counter, qint64 count) override { return counters_.drawBlock(counter, count); }
   void restartCounter(int counter, qint64 value) override { counters_.restart(counter, value); }
   bool dateChanged(const QString &controlId, int slot, const QDate &date) override;
   void storeDate(const QString &controlId, int slot, const QDate &date) override;

@@ -4,11 +4,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "controls/serial_compose.h"
 
 namespace op {
 
+class BlockDrawStore;
 class TCustomProductSerial;
 class TEditPanels;
 struct PrintEnvironment;
@@ -23,8 +25,14 @@ class SerialRun {
  public:
   // The product serials of `document` (none for nullptr).
   explicit SerialRun(const TEditPanels *document);
+  ~SerialRun();
 
   bool active() const { return !serials_.isEmpty(); }
+
+  // For a run whose copies all go into one document and count only once it is finished: exactly `copies`
+  // copies will be composed, so the counters that advance on every print hand out their numbers in blocks
+  // (see BlockDrawStore). Numbers taken ahead and never drawn are skipped when the document ends.
+  void expectCopies(int copies);
 
   // Composes every product serial for one copy. False with the reason in `error` (a counter outside its
   // range, a database failure); numbers already taken by this copy are skipped.
@@ -46,7 +54,11 @@ class SerialRun {
   void attach(PrintEnvironment &env, bool ownDocuments, std::function<void(const QString &)> report);
 
  private:
+  SerialStore *store() const;
+  void skipUndrawn();
+
   QList<TCustomProductSerial *> serials_;
+  std::unique_ptr<BlockDrawStore> blocks_;
   QList<DrawnNumber> pending_;     // taken by the copy being printed
   QList<DrawnNumber> inDocument_;  // printed into the open document
   QList<DrawnNumber> used_;

@@ -42,7 +42,12 @@ qint64 CountersRepository::value(int counter) {
 }
 
 qint64 CountersRepository::draw(int counter) {
-  return db_.nextValue(sequence(counter), 1) - 1;
+  return drawBlock(counter, 1);
+}
+
+qint64 CountersRepository::drawBlock(int counter, qint64 count) {
+  if (count < 1) throw DbError(QStringLiteral("取号数量无效: %1").arg(count));
+  return db_.nextValue(sequence(counter), count) - count;
 }
 
 void CountersRepository::restart(int counter, qint64 value) {

@@ -35,6 +35,8 @@ class CountersRepository {
   qint64 value(int counter);
   // Takes the current value and moves the counter on by one, in one sequence step.
   qint64 draw(int counter);
+  // Takes `count` (at least 1) consecutive values in one sequence step: the first of them.
+  qint64 drawBlock(int counter, qint64 count);
   // The counter's value becomes `value`.
   void restart(int counter, qint64 value);
 
