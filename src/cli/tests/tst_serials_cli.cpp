@@ -86,6 +86,22 @@ class TestSerialsCli : public QObject {
     for (const op::HistoryRow &row : rows) QCOMPARE(row.opName, QStringLiteral("clerk"));
   }
 
+  // Rows whose BoPrint is 0 print nothing and take no number: the run takes exactly as many as it prints.
+  void rowsLeftOutTakeNoNumber() {
+    const QString rows = folder->dir.filePath(QStringLiteral("flagged.csv"));
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Edit2,BoPrint\n客户1,1\n客户2,0\n客户3,1\n客户4,0\n客户5,\n");
+    file.close();
+    const QString pdf = folder->dir.filePath("flagged.pdf");
+    const CliResult r = run({"--user", "clerk", "print", "--template", deliveryNote, "--rows", rows, "--out", pdf}, {},
+                            QStringLiteral("s3cret"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QCOMPARE(serialsOnPages(pdf), expectedSerials(1, 3));
+    QVERIFY(run({"counters", "list"}).out.startsWith(QStringLiteral("1\t4\n")));
+  }
+
   // render shows the number the next printed copy gets and takes none: twice the same number, the counter
   // unchanged, then a print uses it. On a new day that is the first number of the day.
   void renderShowsTheNextNumber_data() {

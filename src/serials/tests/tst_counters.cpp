@@ -12,6 +12,7 @@
 #include "printing/print_template.h"
 #include "printing/printonecopy.h"
 #include "printing/printtarget.h"
+#include "serials/block_draw_store.h"
 #include "serials/database_serial_store.h"
 #include "serials/serial_run.h"
 #include "storage/counters_repository.h"
@@ -194,6 +195,86 @@ class TestCounters : public QObject {
     QCOMPARE(run.skippedMessage(), QStringLiteral("已取号但没有打印的流水号:\n第1个流水号计数器: 0003"));
     QVERIFY(reports.isEmpty());
     QCOMPARE(CountersRepository(*t.db).value(0), 6);
+  }
+
+  // Twenty copies into one document take their numbers sixteen at a time. Another program drawing after the
+  // fifth copy gets the number after the first block; a finished run uses every number it took, a run that
+  // fails after ten copies reports all sixteen it took (ten printed into the lost document, six never drawn).
+  void oneDocumentRunTakesNumbersInBlocks_data() {
+    QTest::addColumn<int>("failAfter");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<qint64>("counterAfter");
+    QStringList all;
+    for (int n = 1; n <= 21; ++n) all << QString::number(n).rightJustified(4, u'0');
+    QTest::newRow("finished") << 0 << all.mid(0, 16) + all.mid(17, 4) << QStringList() << qint64(22);
+    QTest::newRow("failed after ten") << 10 << all.mid(0, 10) << all.mid(0, 16) << qint64(18);
+  }
+  void oneDocumentRunTakesNumbersInBlocks() {
+    QFETCH(int, failAfter);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, skipped);
+    QFETCH(qint64, counterAfter);
+    TestDatabase t;
+    std::unique_ptr<Database> otherDb = OpenDatabase(op::testsupport::testConnection(t.path));
+    SerialStoreScope store(*t.db);
+    CountersRepository(*t.db).restart(0, 1);
+    TEditPanels document;
+    document.setPanelSize(QSize(378, 189));
+    auto *serial = new TProductSerial(&document);
+    serial->setGeometry(QRect(20, 20, 200, 30));
+    serial->setting() = numberedSetting(0, 4);
+    const PrintTemplate tpl = PrintTemplateOfDocument(
+        document, QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
+    QTemporaryDir dir;
+    PdfTarget target(dir.filePath(QStringLiteral("run.pdf")), 72, QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
+    QVERIFY(target.beginDocument(tpl.Title));
+    PrintEnvironment env;
+    SerialRun run(&document);
+    run.attach(env, false, {});
+    run.expectCopies(20);
+    TPrintJobParams job;
+    job.OwnDocument = false;
+    job.Printer = &target;
+    QStringList texts;
+    for (int copy = 1; copy <= (failAfter ? failAfter : 20); ++copy) {
+      QVERIFY(PrintOneCopy(1, job, &tpl, env));
+      texts << serial->text();
+      if (copy == 5) QCOMPARE(CountersRepository(*otherDb).draw(0), 17);
+    }
+    QCOMPARE(texts, printed);
+    if (failAfter) {
+      target.abortDocument();
+      run.documentFailed();
+      QVERIFY(run.used().isEmpty());
+    } else {
+      QVERIFY(target.endDocument());
+      run.documentFinished();
+      QCOMPARE(run.used().size(), 20);
+    }
+    QStringList skippedTexts;
+    for (const DrawnNumber &number : run.skipped()) skippedTexts << number.text;
+    QCOMPARE(skippedTexts, skipped);
+    QCOMPARE(CountersRepository(*t.db).value(0), counterAfter);
+  }
+
+  // A restart (a new day's reset) drops the numbers a block still holds: the next draw follows the restart.
+  // Nothing is expected any more after the block: the last draw takes a single number.
+  void blockDrawsFollowARestart() {
+    TestDatabase t;
+    DatabaseSerialStore stored(*t.db);
+    BlockDrawStore blocks(stored);
+    blocks.expectDraws(3, 20);
+    QCOMPARE(blocks.drawCounter(3), 0);
+    QCOMPARE(blocks.counterValue(3), 1);
+    QCOMPARE(stored.counterValue(3), 16);
+    blocks.restartCounter(3, 100);
+    QCOMPARE(blocks.drawCounter(3), 100);
+    QCOMPARE(stored.counterValue(3), 104);
+    for (qint64 n = 101; n <= 103; ++n) QCOMPARE(blocks.drawCounter(3), n);
+    QCOMPARE(blocks.drawCounter(3), 104);
+    QCOMPARE(stored.counterValue(3), 105);
+    QVERIFY(blocks.releaseUndrawn().isEmpty());
   }
 
   // A counter at its maximum refuses the copy with the range message: nothing is printed, nothing wraps.
