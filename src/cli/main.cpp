@@ -2,8 +2,10 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/command.h"
+#include "storage/database.h"
 
 namespace op::cli {
 
@@ -38,6 +40,14 @@ int usage() {
   op::cli::printError("用法: overprint-cli [--data-dir DIR] [--user NAME] COMMAND [ARGS...]");
   for (const auto &[name, info] : op::cli::commands()) op::cli::printError("  " + info.usage);
   return 2;
+}
+
+// Ends the command. Once a server was used, the database client library's exit handler waits 50 ms although
+// every connection is closed by then; a script printing one waybill per call would pay that every time.
+int finish(int code) {
+  if (!op::Database::serverAttached() || op::Database::openCount() > 0) return code;
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace
@@ -75,5 +85,5 @@ int main(int argc, char **argv) {
     return usage();
   }
   context.args = args;
-  return found->second.run(context);
+  return finish(found->second.run(context));
 }

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <atomic>
+
 #include "storage/fbapi.h"
 
 namespace op {
@@ -57,6 +59,21 @@ void checkConnection(const DatabaseConnection &connection) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<int> openDatabases = 0;
+std::atomic<bool> serverUsed = false;
+
+}  // namespace
+
+int Database::openCount() {
+  return openDatabases;
+}
+
+bool Database::serverAttached() {
+  return serverUsed;
+}
+
 Database::Database(const DatabaseConnection &connection) : connection_(connection) {
   checkConnection(connection);
   fb::Status status;
@@ -81,9 +98,12 @@ Database::Database(const DatabaseConnection &connection) : connection_(connectio
     attachment_->release();
     throw;
   }
+  ++openDatabases;
+  if (connection.onServer) serverUsed = true;
 }
 
 Database::~Database() {
+  --openDatabases;
   sequenceSteps_.clear();
   for (auto &statement : shared_) statement.reset();
   for (Statement *statement : statements_) statement->detach();

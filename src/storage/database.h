@@ -46,6 +46,10 @@ class Database {
   Database(const Database &) = delete;
   Database &operator=(const Database &) = delete;
 
+  // Databases of this process attached now, and whether one of them ever was on a server.
+  static int openCount();
+  static bool serverAttached();
+
   QString path() const { return connection_.database; }
   const DatabaseConnection &connection() const { return connection_; }
 
