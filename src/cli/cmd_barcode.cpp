@@ -7,6 +7,7 @@
 
 #include "barcode/barcode_error.h"
 #include "barcode/qelbarcode.h"
+#include "cli/arg_parser.h"
 #include "cli/command.h"
 
 namespace {
@@ -33,44 +34,56 @@ std::optional<QSizeF> parseSize(const QString &text) {
   return QSizeF(w, h);
 }
 
-// Reads the options; returns an error message, empty when they are complete and sound.
-QString parseArgs(const QStringList &args, BarcodeArgs &parsed) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString &option = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (option == "--checksum") {
-      parsed.checksum = true;
-    } else if (option == "--modules") {
-      parsed.modules = true;
-    } else if (option == "--no-text") {
-      parsed.showText = false;
-    } else if (!hasValue) {
-      return "未知选项或缺少参数: " + option;
-    } else if (option == "--type") {
-      parsed.type = op::findSymbology(args[++i]);
-      if (!parsed.type) return "未知条码类型: " + args[i];
-    } else if (option == "--text") {
-      parsed.text = args[++i];
-      parsed.textGiven = true;
-    } else if (option == "--angle") {
-      bool ok = false;
-      parsed.angle = args[++i].toInt(&ok);
-      if (!ok || parsed.angle % 90 != 0 || parsed.angle < 0 || parsed.angle > 270)
-        return "角度必须是 0、90、180 或 270";
-    } else if (option == "--out") {
-      parsed.out = args[++i];
-    } else if (option == "--size") {
-      const auto size = parseSize(args[++i]);
-      if (!size) return "尺寸格式应为 宽x高 (毫米): " + args[i];
-      parsed.sizeMm = *size;
-    } else if (option == "--dpi") {
-      bool ok = false;
-      parsed.dpi = args[++i].toInt(&ok);
-      if (!ok || parsed.dpi < 10 || parsed.dpi > 4800) return "分辨率无效: " + args[i];
-    } else {
-      return "未知选项: " + option;
-    }
-  }
+// A value the option refuses: the message is printed and parsing stops.
+bool refuse(const QString &message) {
+  op::cli::printError(message);
+  return false;
+}
+
+bool readOptions(const QStringList &args, BarcodeArgs &parsed) {
+  bool noText = false;
+  const bool read =
+      op::cli::ArgParser()
+          .toggle("--checksum", parsed.checksum)
+          .toggle("--modules", parsed.modules)
+          .toggle("--no-text", noText)
+          .custom("--type",
+                  [&](const QString &value) {
+                    parsed.type = op::findSymbology(value);
+                    return parsed.type || refuse("未知条码类型: " + value);
+                  })
+          .custom("--text",
+                  [&](const QString &value) {
+                    parsed.text = value;
+                    return parsed.textGiven = true;
+                  })
+          .custom("--angle",
+                  [&](const QString &value) {
+                    bool ok = false;
+                    parsed.angle = value.toInt(&ok);
+                    return (ok && parsed.angle % 90 == 0 && parsed.angle >= 0 && parsed.angle <= 270) ||
+                           refuse("角度必须是 0、90、180 或 270");
+                  })
+          .text("--out", parsed.out)
+          .custom("--size",
+                  [&](const QString &value) {
+                    const auto size = parseSize(value);
+                    if (size) parsed.sizeMm = *size;
+                    return size || refuse("尺寸格式应为 宽x高 (毫米): " + value);
+                  })
+          .custom("--dpi",
+                  [&](const QString &value) {
+                    bool ok = false;
+                    parsed.dpi = value.toInt(&ok);
+                    return (ok && parsed.dpi >= 10 && parsed.dpi <= 4800) || refuse("分辨率无效: " + value);
+                  })
+          .parse(args);
+  parsed.showText = !noText;
+  return read;
+}
+
+// Whether the options read belong together; an error message, empty when they are complete and sound.
+QString checkArgs(BarcodeArgs &parsed) {
   if (!parsed.type) return "缺少 --type";
   if (!parsed.textGiven) return "缺少 --text";
   if (parsed.modules == !parsed.out.isEmpty()) return "必须给出 --modules 或 --out 之一";
@@ -147,8 +160,8 @@ int writePng(const BarcodeArgs &args, op::TQelBarcode &barcode) {
 
 int run(const op::cli::CommandContext &ctx) {
   BarcodeArgs args;
-  const QString problem = parseArgs(ctx.args, args);
-  if (!problem.isEmpty()) {
+  if (!readOptions(ctx.args, args)) return 2;
+  if (const QString problem = checkArgs(args); !problem.isEmpty()) {
     op::cli::printError(problem);
     return 2;
   }

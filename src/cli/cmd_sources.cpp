@@ -1,5 +1,6 @@
 // overprint-cli sources: the registered external data sources (list, add) and what they hold (tables,
 // columns), and a connection test.
+#include "cli/arg_parser.h"
 #include "cli/command.h"
 #include "cli/source_lookup.h"
 #include "data/connection_string.h"
@@ -14,33 +15,27 @@ namespace op::cli {
 namespace {
 
 int usage() {
-  printError("用法: sources (list | add --title T --value CONNECTION [--type 0|1] | tables ID | columns ID TABLE | "
-             "test ID)");
+  printError(
+      "用法: sources (list | add --title T --value CONNECTION [--type 0|1] | tables ID | columns ID TABLE | "
+      "test ID)");
   return 2;
 }
 
 int list(Database &db) {
   for (const DataBindRow &row : DataBindRepository(db).list())
-    printLine(QStringLiteral("%1\t%2\t%3\t%4").arg(row.id).arg(row.title).arg(row.bindType).arg(data::MaskPasswords(row.bindValue)));
+    printLine(QStringLiteral("%1\t%2\t%3\t%4")
+                  .arg(row.id)
+                  .arg(row.title)
+                  .arg(row.bindType)
+                  .arg(data::MaskPasswords(row.bindValue)));
   return 0;
 }
 
 int add(Database &db, const QStringList &args) {
   QString title, value;
   int type = -1;
-  for (int i = 1; i < args.size(); ++i) {
-    const bool hasValue = i + 1 < args.size();
-    if (args[i] == "--title" && hasValue) {
-      title = args[++i];
-    } else if (args[i] == "--value" && hasValue) {
-      value = args[++i];
-    } else if (args[i] == "--type" && hasValue && (args[i + 1] == "0" || args[i + 1] == "1")) {
-      type = args[++i].toInt();
-    } else {
-      printError("未知参数: " + args[i]);
-      return 2;
-    }
-  }
+  if (!ArgParser().text("--title", title).text("--value", value).number("--type", type, 0, 1).parse(args.mid(1)))
+    return 2;
   if (value.trimmed().isEmpty()) {
     printError("数据库连接参数不能为空");
     return 1;
@@ -50,13 +45,15 @@ int add(Database &db, const QStringList &args) {
     return 1;
   }
   // A bare path is a workbook; anything with a provider is a connection.
-  if (type < 0) type = value.contains(QStringLiteral("Provider="), Qt::CaseInsensitive) ? kBindTypeConnection : kBindTypeWorkbook;
+  if (type < 0)
+    type = value.contains(QStringLiteral("Provider="), Qt::CaseInsensitive) ? kBindTypeConnection : kBindTypeWorkbook;
   QString why;
   if (!data::SourceFromConnection(value, type, &why)) {
     printError(why);
     return 1;
   }
-  const DataBindRow row = db.transaction([&] { return DataBindRepository(db).add(title, value, PinyinInitials(title), type); });
+  const DataBindRow row =
+      db.transaction([&] { return DataBindRepository(db).add(title, value, PinyinInitials(title), type); });
   printLine(QStringLiteral("%1\t%2").arg(row.id).arg(row.innerId));
   return 0;
 }
@@ -129,7 +126,8 @@ int runSources(const CommandContext &context) {
 }
 
 const CommandRegistration registration(
-    "sources", "sources (list | add --title T --value CONNECTION [--type 0|1] | tables ID | columns ID TABLE | test ID)",
+    "sources",
+    "sources (list | add --title T --value CONNECTION [--type 0|1] | tables ID | columns ID TABLE | test ID)",
     runSources);
 
 }  // namespace

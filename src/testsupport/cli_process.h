@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The real overprint-cli run as a user's script runs it, for the tests of several libraries.
@@ -14,15 +15,21 @@ struct CliResult {
   QString err;
 };
 
+// A test's own changes to the environment the command runs in.
+using CliEnvironment = std::function<void(QProcessEnvironment &)>;
+
 // Runs overprint-cli on the data folder `dataDir` with `input` on standard input (closed right after it) and
-// `password` in OVERPRINT_PASSWORD when given (an inherited one is removed either way).
+// `password` in OVERPRINT_PASSWORD when given (an inherited one is removed either way); `adjust` changes the
+// environment last.
 inline CliResult runCli(const QString &dataDir, const QStringList &args, const QByteArray &input = {},
-                        const std::optional<QString> &password = std::nullopt, int timeoutMs = 180000) {
+                        const std::optional<QString> &password = std::nullopt, int timeoutMs = 180000,
+                        const CliEnvironment &adjust = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.remove(QStringLiteral("OVERPRINT_PASSWORD"));
   if (password) env.insert(QStringLiteral("OVERPRINT_PASSWORD"), *password);
+  if (adjust) adjust(env);
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", dataDir} + args);
   process.write(input);

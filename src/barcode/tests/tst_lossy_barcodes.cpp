@@ -13,30 +13,12 @@
 #include "printing/print_template.h"
 #include "printing/printonecopy.h"
 #include "storage/database.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/template_fixture.h"
 
 using namespace op;
 
 namespace {
-
-const QString kCli = QStringLiteral(OP_STAGE_DIR "/overprint-cli");
-
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-CliResult runCli(const QStringList &args) {
-  QProcess process;
-  process.start(kCli, args);
-  CliResult result;
-  if (!process.waitForFinished(60000)) return result;
-  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.out = QString::fromUtf8(process.readAllStandardOutput());
-  result.err = QString::fromUtf8(process.readAllStandardError());
-  return result;
-}
 
 // A data folder holding the shipped database and a template with one barcode field carrying `text`.
 QString prepareDataFolder(const QTemporaryDir &dir, int type, const QString &text) {
@@ -96,9 +78,9 @@ class TestLossyBarcodes : public QObject {
     QFETCH(int, exitCode);
     QFETCH(QString, report);
     QTemporaryDir dir;
-    QStringList args{"--data-dir", dir.path(), "barcode", "--type", type, "--text", text, "--modules"};
+    QStringList args{"barcode", "--type", type, "--text", text, "--modules"};
     if (checksum) args << "--checksum";
-    const CliResult result = runCli(args);
+    const CliResult result = runCli(dir.path(), args);
     QVERIFY2(result.exitCode == exitCode, qPrintable(result.err));
     QVERIFY(!result.out.trimmed().isEmpty());  // the bars are written either way
     if (!report.isEmpty()) QVERIFY2(result.err.contains(report), qPrintable(result.err));
@@ -106,10 +88,9 @@ class TestLossyBarcodes : public QObject {
 
   void upcAElevenDigitsSayTheTwelveDigitNumber() {
     QTemporaryDir dir;
-    const CliResult eleven = runCli(
-        {"--data-dir", dir.path(), "barcode", "--type", "UPC_A", "--text", "03600029145", "--checksum", "--modules"});
-    const CliResult twelve =
-        runCli({"--data-dir", dir.path(), "barcode", "--type", "UPC_A", "--text", "036000291452", "--modules"});
+    const CliResult eleven =
+        runCli(dir.path(), {"barcode", "--type", "UPC_A", "--text", "03600029145", "--checksum", "--modules"});
+    const CliResult twelve = runCli(dir.path(), {"barcode", "--type", "UPC_A", "--text", "036000291452", "--modules"});
     QCOMPARE(eleven.exitCode, 0);
     QCOMPARE(eleven.out, twelve.out);
   }
@@ -120,7 +101,7 @@ class TestLossyBarcodes : public QObject {
     const QString id = prepareDataFolder(dir, bcCode39, QStringLiteral("abc"));
     QVERIFY(!id.isEmpty());
     const QString pdf = dir.filePath("out.pdf");
-    const CliResult refused = runCli({"--data-dir", dir.path(), "print", "--template", id, "--out", pdf});
+    const CliResult refused = runCli(dir.path(), {"print", "--template", id, "--out", pdf});
     QVERIFY(refused.exitCode != 0);
     QVERIFY2(refused.err.contains(QStringLiteral("条码内容无法完整编码")) &&
                  refused.err.contains(QStringLiteral("条码“abc”(Code39): 第1-3个字符“abc”被跳过")),
@@ -129,8 +110,7 @@ class TestLossyBarcodes : public QObject {
       auto db = OpenDatabase(dir.filePath("db/QEL_DATA3.FDB"));
       QCOMPARE(PrintHistoryStore(*db).countAll(), 0);
     }
-    const CliResult printed =
-        runCli({"--data-dir", dir.path(), "print", "--template", id, "--lossy-barcodes", "--out", pdf});
+    const CliResult printed = runCli(dir.path(), {"print", "--template", id, "--lossy-barcodes", "--out", pdf});
     QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
     QVERIFY(printed.out.contains(QStringLiteral("已打印 1 份")));
   }
@@ -138,8 +118,7 @@ class TestLossyBarcodes : public QObject {
   void headlessPrintOfAWholeBarcode() {
     QTemporaryDir dir;
     const QString id = prepareDataFolder(dir, bcCode39, QStringLiteral("ABC"));
-    const CliResult printed =
-        runCli({"--data-dir", dir.path(), "print", "--template", id, "--out", dir.filePath("o.pdf")});
+    const CliResult printed = runCli(dir.path(), {"print", "--template", id, "--out", dir.filePath("o.pdf")});
     QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
   }
 };

@@ -36,6 +36,7 @@
 #include "printing/printtarget.h"
 #include "serials/database_serial_store.h"
 #include "storage/config_repository.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/cups_queue.h"
 #include "testsupport/ink_box.h"
 #include "testsupport/recording_sink.h"
@@ -43,12 +44,6 @@
 #include "widgets/fillin_panel.h"
 
 namespace {
-
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
 
 // The page of a one-page PDF as an image; null when pdftoppm is not there.
 QImage renderPdf(const QString &pdf, const QString &stem, int dpi = 60) {
@@ -148,20 +143,10 @@ class TestCli : public QObject {
   QString kDeliveryNote;
 
   CliResult run(const QStringList &args, const QProcessEnvironment &extra = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // as under cron or in a container
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const QString &key : extra.keys()) env.insert(key, extra.value(key));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", folder->path()} + args);
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runCli(folder->path(), args, {}, std::nullopt, 120000, [&](QProcessEnvironment &env) {
+      env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // as under cron or in a container
+      for (const QString &key : extra.keys()) env.insert(key, extra.value(key));
+    });
   }
   QString path(const QString &name) const { return folder->dir.filePath(name); }
   // A sample's InnerID by its title, as `list` shows it (the shipped database makes fresh identities).

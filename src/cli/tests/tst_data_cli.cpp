@@ -11,18 +11,15 @@
 #include "printing/history_store.h"
 #include "printing/printblock.h"
 #include "printing/printrecord.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/postgres_server.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-QString python() { return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+QString python() {
+  return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
 
 // Writes a workbook of the delivery note's columns with openpyxl, xlwt or odfpy; false when the library is missing.
 bool writeWorkbook(const QString &path, const QString &format, bool extraColumn) {
@@ -44,7 +41,8 @@ QStringList loggedCopies(const QString &databasePath, int count) {
   auto db = op::OpenDatabase(databasePath);
   op::PrintHistoryStore history(*db);
   QStringList copies;
-  for (const op::HistoryRow &row : history.list(nullptr, 0, count)) copies << itemTexts(*history.readRecord(row.innerid)).join('|');
+  for (const op::HistoryRow &row : history.list(nullptr, 0, count))
+    copies << itemTexts(*history.readRecord(row.innerid)).join('|');
   return copies;
 }
 
@@ -62,28 +60,15 @@ class TestDataCli : public QObject {
   std::unique_ptr<TestDataFolder> folder;
   QString kDeliveryNote;
 
-  CliResult run(const QStringList &args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OP_STAGE_DIR "/overprint-cli"), QStringList{"--data-dir", folder->path()} + args);
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-  }
+  CliResult run(const QStringList &args) { return runCli(folder->path(), args, {}, std::nullopt, 120000); }
   QString path(const QString &name) const { return folder->dir.filePath(name); }
 
   // Both rows printed with their texts.
   void checkTwoCopies(int before) {
     QCOMPARE(historyCount(folder->databasePath()), before + 2);
     const QString copies = loggedCopies(folder->databasePath(), 2).join('\n');
-    for (const QString &text : {QStringLiteral("示例五金店"), QStringLiteral("壹拾壹元"), QStringLiteral("O'Brien 快递"),
-                                QStringLiteral("叁元伍角")})
+    for (const QString &text : {QStringLiteral("示例五金店"), QStringLiteral("壹拾壹元"),
+                                QStringLiteral("O'Brien 快递"), QStringLiteral("叁元伍角")})
       QVERIFY2(copies.contains(text), qPrintable(text + " not in " + copies));
   }
 
@@ -164,8 +149,9 @@ class TestDataCli : public QObject {
       db.setDatabaseName(dbFile);
       QVERIFY(db.open());
       QSqlQuery q(db);
-      QVERIFY(q.exec("create table 订单 (id integer primary key, Edit2 text, CurrencyEdit1 numeric, DateEdit1 text, "
-                     "备注 text, BoPrint integer)"));
+      QVERIFY(
+          q.exec("create table 订单 (id integer primary key, Edit2 text, CurrencyEdit1 numeric, DateEdit1 text, "
+                 "备注 text, BoPrint integer)"));
       QVERIFY(q.exec("insert into 订单 values (1, '示例五金店', 11, '2024-01-31', 'a', 1)"));
       QVERIFY(q.exec("insert into 订单 values (2, '不打印', 9, '2024-02-01', 'b', 0)"));
       QVERIFY(q.exec("insert into 订单 values (3, 'O''Brien 快递', 3.5, '2024-03-01', 'c', 1)"));
@@ -178,7 +164,8 @@ class TestDataCli : public QObject {
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     const QString id = result.out.section('\t', 0, 0);
     result = run({"sources", "list"});
-    QVERIFY2(result.out.contains(id + "\t本地订单\t1\t") && result.out.contains("Password=******"), qPrintable(result.out));
+    QVERIFY2(result.out.contains(id + "\t本地订单\t1\t") && result.out.contains("Password=******"),
+             qPrintable(result.out));
     QVERIFY(!result.out.contains("secret"));
     result = run({"sources", "tables", id});
     QCOMPARE(result.out.trimmed(), QStringLiteral("订单"));
@@ -189,7 +176,8 @@ class TestDataCli : public QObject {
     QVERIFY2(result.exitCode == 0 && result.out.contains("连接数据库成功!"), qPrintable(result.err));
 
     const int before = historyCount(folder->databasePath());
-    result = run({"print", "--template", kDeliveryNote, "--source", "本地订单", "--table", "订单", "--out", path("s.pdf")});
+    result =
+        run({"print", "--template", kDeliveryNote, "--source", "本地订单", "--table", "订单", "--out", path("s.pdf")});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     checkTwoCopies(before);
     QVERIFY(!loggedCopies(folder->databasePath(), 2).join('|').contains("不打印"));
@@ -198,7 +186,8 @@ class TestDataCli : public QObject {
   void sourcesRefuseClearly_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("words");
-    QTest::newRow("oracle") << QStringList{"sources", "add", "--title", "o", "--value", "Provider=MSDAORA.1;"} << "不支持";
+    QTest::newRow("oracle") << QStringList{"sources", "add", "--title", "o", "--value", "Provider=MSDAORA.1;"}
+                            << "不支持";
     QTest::newRow("no title") << QStringList{"sources", "add", "--value", "/a.xls"} << "标题不能为空";
     QTest::newRow("no value") << QStringList{"sources", "add", "--title", "t"} << "数据库连接参数不能为空";
     QTest::newRow("unknown source") << QStringList{"sources", "tables", "99"} << "没有数据源";
@@ -220,17 +209,20 @@ class TestDataCli : public QObject {
     const QString failed = server.execute(QStringLiteral(
         "create table orders (id serial primary key, \"Edit2\" text, \"CurrencyEdit1\" numeric(10,2), \"DateEdit1\" "
         "date, 备注 text, BoPrint integer); insert into orders (\"Edit2\", \"CurrencyEdit1\", \"DateEdit1\", 备注, "
-        "BoPrint) select '客户' || i || ' 上海市', i + 0.5, date '2024-01-01' + i, 'x', case when i <= 50 then 1 else 0 end "
+        "BoPrint) select '客户' || i || ' 上海市', i + 0.5, date '2024-01-01' + i, 'x', case when i <= 50 then 1 else "
+        "0 end "
         "from generate_series(1, 60) i;"));
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     CliResult result = run({"sources", "add", "--title", "订单库", "--value", server.connection()});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     const int before = historyCount(folder->databasePath());
-    result = run({"print", "--template", kDeliveryNote, "--source", "订单库", "--table", "ORDERS", "--out", path("pg.pdf")});
+    result =
+        run({"print", "--template", kDeliveryNote, "--source", "订单库", "--table", "ORDERS", "--out", path("pg.pdf")});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(historyCount(folder->databasePath()), before + 50);
     const QString copies = loggedCopies(folder->databasePath(), 50).join('\n');
-    for (const QString &text : {QStringLiteral("客户1 上海市"), QStringLiteral("客户50 上海市"), QStringLiteral("伍拾元")})
+    for (const QString &text :
+         {QStringLiteral("客户1 上海市"), QStringLiteral("客户50 上海市"), QStringLiteral("伍拾元")})
       QVERIFY2(copies.contains(text), qPrintable(text));
     QVERIFY(!copies.contains(QStringLiteral("客户51 ")));
   }

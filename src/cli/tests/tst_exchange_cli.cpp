@@ -13,20 +13,15 @@
 #include "core/base64.h"
 #include "exchange/qel_file.h"
 #include "storage/database.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/ink_box.h"
 #include "testsupport/template_fixture.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
 // Started without blocking the event loop, so a program socket in this process can answer the command.
-CliResult runCli(const QString &dataDir, const QStringList &args) {
+CliResult runCliBeside(const QString &dataDir, const QStringList &args) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -56,7 +51,7 @@ QString storeSample(const TestDataFolder &folder) {
 }
 
 QStringList listed(const QString &dataDir) {
-  QStringList lines = runCli(dataDir, {"list"}).out.split('\n', Qt::SkipEmptyParts);
+  QStringList lines = runCliBeside(dataDir, {"list"}).out.split('\n', Qt::SkipEmptyParts);
   for (QString &line : lines) line = line.section('\t', 1);  // category path and title
   return lines;
 }
@@ -73,11 +68,12 @@ class TestExchangeCli : public QObject {
     const QString id = storeSample(source);
     const QStringList values{"--set", "Edit1=张三", "--set", "Edit2=010-12345678", "--dpi", "100"};
     const QString original = source.dir.filePath("original.png");
-    CliResult r = runCli(source.path(), QStringList{"render", "--template", id, "--out", original} + values);
+    CliResult r = runCliBeside(source.path(), QStringList{"render", "--template", id, "--out", original} + values);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
     const QString qel = source.dir.filePath("交换测试单.QEL");
-    r = runCli(source.path(), {"export", "--template", id, "--out", qel, "--author", "张三", "--contact", "电话"});
+    r = runCliBeside(source.path(),
+                     {"export", "--template", id, "--out", qel, "--author", "张三", "--contact", "电话"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const op::exchange::QelReadResult read = op::exchange::readQelFile(qel);
     QVERIFY(read.ok());
@@ -85,14 +81,14 @@ class TestExchangeCli : public QObject {
     QCOMPARE(read.file.info.ExtInfo1, QStringLiteral("张三"));
 
     TestDataFolder fresh;
-    r = runCli(fresh.path(), {"import", qel});
+    r = runCliBeside(fresh.path(), {"import", qel});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QString newId = r.out.trimmed();
     QVERIFY(newId.size() == 32 && newId != id);
     QCOMPARE(listed(fresh.path()).count("我的模板\t交换测试单"), 1);
 
     const QString copy = fresh.dir.filePath("copy.png");
-    r = runCli(fresh.path(), QStringList{"render", "--template", newId, "--out", copy} + values);
+    r = runCliBeside(fresh.path(), QStringList{"render", "--template", newId, "--out", copy} + values);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QImage before(original), after(copy);
     QVERIFY(!before.isNull() && !inkBox(before).isNull());  // the filled-in texts are on the page
@@ -104,14 +100,15 @@ class TestExchangeCli : public QObject {
     TestDataFolder folder;
     const QString id = storeSample(folder);
     const QString good = folder.dir.filePath("good.qel");
-    QCOMPARE(runCli(folder.path(), {"export", "--template", id, "--out", good}).exitCode, 0);
+    QCOMPARE(runCliBeside(folder.path(), {"export", "--template", id, "--out", good}).exitCode, 0);
     const QString cut = folder.dir.filePath("cut.QEL");
     {
       QFile in(good), out(cut);
       QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
       out.write(in.read(760));
     }
-    const CliResult r = runCli(folder.path(), {"import", good, cut, good, "--category", "新类", "--title", "副本"});
+    const CliResult r =
+        runCliBeside(folder.path(), {"import", good, cut, good, "--category", "新类", "--title", "副本"});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2);
     QVERIFY2(r.err.contains(cut + ": 读取模板不完整!"), qPrintable(r.err));
@@ -137,7 +134,7 @@ class TestExchangeCli : public QObject {
     QFETCH(QString, message);
     TestDataFolder folder;
     QDir::setCurrent(folder.path());
-    const CliResult r = runCli(folder.path(), args);
+    const CliResult r = runCliBeside(folder.path(), args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
   }
@@ -153,25 +150,25 @@ class TestExchangeCli : public QObject {
     const QString backup = live.dir.filePath("backup.fbk");
     {
       auto held = op::OpenDatabase(live.databasePath());  // the running program
-      CliResult r = runCli(live.path(), {"backup", "--out", backup});
+      CliResult r = runCliBeside(live.path(), {"backup", "--out", backup});
       QCOMPARE(r.exitCode, 1);  // nobody answers for the holder yet
       QVERIFY2(r.err.contains("数据库正被另一个程序使用"), qPrintable(r.err));
       QVERIFY(!QFile::exists(backup));
 
       op::app::SingleInstance program(live.path());
       QVERIFY(program.listen());
-      r = runCli(live.path(), {"backup", "--out", backup});
+      r = runCliBeside(live.path(), {"backup", "--out", backup});
       QVERIFY2(r.exitCode == 0, qPrintable(r.err));
       QVERIFY(QFileInfo(backup).size() > 0);
 
-      r = runCli(live.path(), {"restore", backup});
+      r = runCliBeside(live.path(), {"restore", backup});
       QCOMPARE(r.exitCode, 1);
       QVERIFY2(r.err.contains("请先关闭程序"), qPrintable(r.err));
     }
 
     TestDataFolder fresh(false);
     QDir(fresh.path()).rmdir("db");  // a folder the program has never used
-    const CliResult r = runCli(fresh.path(), {"restore", backup});
+    const CliResult r = runCliBeside(fresh.path(), {"restore", backup});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(listed(fresh.path()), listed(live.path()));
     QCOMPARE(listed(fresh.path()).count("我的模板\t交换测试单"), 1);
@@ -188,7 +185,7 @@ class TestExchangeCli : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(5000, 'x'));
     file.close();
-    const CliResult r = runCli(folder.path(), {"restore", junk});
+    const CliResult r = runCliBeside(folder.path(), {"restore", junk});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("既不是备份文件也不是数据库文件"), qPrintable(r.err));
     QCOMPARE(listed(folder.path()), before);
