@@ -16,17 +16,6 @@
 
 namespace {
 
-// A form of 30 captions and 30 edits, half of them numeric, over ruled boxes.
-QString makeTemplate() {
-  QList<fillintest::LabelSpec> labels;
-  QList<fillintest::EditSpec> edits;
-  for (int i = 0; i < 30; ++i) {
-    labels.append({QStringLiteral("收货人%1").arg(i), QRect(40, 30 + i * 36, 100, 24), 1 + i % 3});
-    edits.append({QStringLiteral("Edit%1").arg(i), QRect(150, 30 + i * 36, 260, 24), i % 2 == 0});
-  }
-  return fillintest::templateText(QSize(1732, 1155), labels, edits);
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -37,7 +26,7 @@ double median(std::vector<double> v) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  const QString document = makeTemplate();
+  const QString document = fillintest::sixtyFieldForm();
   const QString custom = fillintest::customData({{"REALWIDTH", "220"}, {"REALHEIGHT", "147"}, {"PRINTLEFT", "-10"}});
 
   op::FillInPanel panel;

@@ -21,16 +21,6 @@
 
 namespace {
 
-QString makeTemplate() {
-  QList<fillintest::LabelSpec> labels;
-  QList<fillintest::EditSpec> edits;
-  for (int i = 0; i < 30; ++i) {
-    labels.append({QStringLiteral("收货人%1").arg(i), QRect(40, 30 + i * 36, 100, 24), 1 + i % 3});
-    edits.append({QStringLiteral("Edit%1").arg(i), QRect(150, 30 + i * 36, 260, 24), i % 2 == 0});
-  }
-  return fillintest::templateText(QSize(1732, 1155), labels, edits);
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -44,7 +34,7 @@ int main(int argc, char **argv) {
   const QString custom = fillintest::customData({{"REALWIDTH", "220"}, {"REALHEIGHT", "147"}, {"PRINTLEFT", "-10"}});
   op::FillInPanel panel;
   panel.resize(1280, 800);
-  panel.openTemplateText(makeTemplate(), custom, QStringLiteral("BENCH"), QStringLiteral("发货单"));
+  panel.openTemplateText(fillintest::sixtyFieldForm(), custom, QStringLiteral("BENCH"), QStringLiteral("发货单"));
   int n = 0;
   for (op::QelField *field : panel.fields())
     if (auto *edit = qobject_cast<op::TPCostomEdit *>(field))

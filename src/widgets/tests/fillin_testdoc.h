@@ -78,4 +78,15 @@ inline QString customData(const QList<QPair<QString, QString>> &pairs) {
   return text;
 }
 
+// The benchmarks' form: 30 captions and 30 edits, every other one numeric, over a 1732x1155 background.
+inline QString sixtyFieldForm() {
+  QList<LabelSpec> labels;
+  QList<EditSpec> edits;
+  for (int i = 0; i < 30; ++i) {
+    labels.append({QStringLiteral("收货人%1").arg(i), QRect(40, 30 + i * 36, 100, 24), 1 + i % 3});
+    edits.append({QStringLiteral("Edit%1").arg(i), QRect(150, 30 + i * 36, 260, 24), i % 2 == 0});
+  }
+  return templateText(QSize(1732, 1155), labels, edits);
+}
+
 }  // namespace fillintest
