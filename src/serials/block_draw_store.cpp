@@ -28,6 +28,27 @@ void BlockDrawStore::restartCounter(int counter, qint64 value) {
   stored_.restartCounter(counter, value);
 }
 
+void BlockDrawStore::passDate(const QString &controlId, int slot, const QDate &date,
+                              const std::function<void()> &newDay) {
+  const QPair<QString, int> key(controlId.trimmed(), slot);
+  const auto seen = datesSeen_.constFind(key);
+  const bool newDayInRun = seen != datesSeen_.cend() && *seen != date;
+  datesSeen_.insert(key, date);
+  stored_.passDate(controlId, slot, date, newDay);
+  if (newDayInRun) dropRestartedBlocks();
+}
+
+// Another program may have started the new day first and restarted a counter below a block of this run; the
+// block's numbers then come round again in the new counting, and none of them may be printed now.
+void BlockDrawStore::dropRestartedBlocks() {
+  for (auto it = blocks_.begin(); it != blocks_.end();) {
+    if (it->next < it->end && stored_.counterValue(it.key()) < it->end)
+      it = blocks_.erase(it);
+    else
+      ++it;
+  }
+}
+
 QList<QPair<int, qint64>> BlockDrawStore::releaseUndrawn() {
   QList<int> counters = blocks_.keys();
   std::sort(counters.begin(), counters.end());

@@ -13,7 +13,8 @@ namespace op {
 // the database per block instead of one per copy. Such a run's numbers count only when its document is
 // finished, so numbers a failed run had taken ahead are skipped like every other number of it; a run that
 // finishes uses all of them. Blocks stay small so that a restart of the counter by another program meets a
-// running block for a few copies at most. Everything but counters goes to the wrapped store.
+// running block for a few copies at most, and a new day another program started first (restarting the
+// counter) ends the block at once. Everything but counters goes to the wrapped store.
 class BlockDrawStore : public SerialStore {
  public:
   static constexpr qint64 kBlockSize = 16;
@@ -34,9 +35,7 @@ class BlockDrawStore : public SerialStore {
   void storeDate(const QString &controlId, int slot, const QDate &date) override {
     stored_.storeDate(controlId, slot, date);
   }
-  void passDate(const QString &controlId, int slot, const QDate &date, const std::function<void()> &newDay) override {
-    stored_.passDate(controlId, slot, date, newDay);
-  }
+  void passDate(const QString &controlId, int slot, const QDate &date, const std::function<void()> &newDay) override;
   std::optional<int> storedInteger(const QString &controlId, int slot, std::optional<int> operatorCode) override {
     return stored_.storedInteger(controlId, slot, operatorCode);
   }
@@ -48,6 +47,8 @@ class BlockDrawStore : public SerialStore {
   QString dictionaryData(const QString &dirId, int entryId) override { return stored_.dictionaryData(dirId, entryId); }
 
  private:
+  void dropRestartedBlocks();
+
   struct Block {
     qint64 next = 0;
     qint64 end = 0;  // one past the last number taken
@@ -56,6 +57,7 @@ class BlockDrawStore : public SerialStore {
   SerialStore &stored_;
   QHash<int, qint64> expected_;  // numbers still to come that no block holds yet
   QHash<int, Block> blocks_;
+  QHash<QPair<QString, int>, QDate> datesSeen_;  // the day each date part last passed in this run
 };
 
 }  // namespace op

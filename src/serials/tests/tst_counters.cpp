@@ -277,6 +277,31 @@ class TestCounters : public QObject {
     QVERIFY(blocks.releaseUndrawn().isEmpty());
   }
 
+  // Midnight during a run: another program starts the new day first and restarts the counter. The block this
+  // run still holds belongs to yesterday's counting and is dropped as the run passes the new day; a block of
+  // a counter the new day leaves alone is kept.
+  void blocksEndWhereAnotherProgramRestartedTheCounter() {
+    TestDatabase t;
+    std::unique_ptr<Database> otherDb = OpenDatabase(op::testsupport::testConnection(t.path));
+    DatabaseSerialStore stored(*t.db);
+    BlockDrawStore blocks(stored);
+    CountersRepository(*t.db).restart(2, 500);
+    blocks.expectDraws(2, 40);
+    blocks.expectDraws(3, 40);
+    const QString id = QStringLiteral("F1");
+    const QDate today(2026, 12, 11);
+    blocks.passDate(id, 1, today, [] {});
+    QCOMPARE(blocks.drawCounter(2), 500);
+    QCOMPARE(blocks.drawCounter(3), 0);
+    int resetsHere = 0;
+    QVERIFY(CountersRepository(*otherDb).moveDate(id, 1, today.addDays(1), 6,
+                                                  [&] { CountersRepository(*otherDb).restart(2, 1); }));
+    blocks.passDate(id, 1, today.addDays(1), [&] { ++resetsHere; });
+    QCOMPARE(resetsHere, 0);
+    QCOMPARE(blocks.drawCounter(2), 1);
+    QCOMPARE(blocks.drawCounter(3), 1);
+  }
+
   // A counter at its maximum refuses the copy with the range message: nothing is printed, nothing wraps.
   void counterAtMaximumRefusesTheCopy() {
     TestDatabase t;
