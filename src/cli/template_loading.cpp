@@ -26,6 +26,7 @@
 #include "document/document_reader.h"
 #include "document/edit_panels.h"
 #include "document/field.h"
+#include "document/field_bindings.h"
 #include "document/interfaces.h"
 #include "printing/print_environment_parts.h"
 #include "printing/print_template.h"
@@ -65,6 +66,11 @@ LoadedTemplate loadTemplateFromDatabase(Database &db, const QString &innerId) {
   LoadedTemplate loaded;
   loaded.customData = documentFromStorageText(catalogue.readCustomData(innerId).value_or(QString()));
   loaded.document = readOrThrow(documentFromStorageText(stored), innerId);
+  // The designer keeps the fields' bindings, their help texts among them, in the template's settings.
+  QList<QelField *> fields;
+  for (QObject *child : loaded.document->children())
+    if (auto *field = qobject_cast<QelField *>(child)) fields << field;
+  applyStoredBindings(fields, loaded.customData);
   return loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base64.h"
 #include "document/field.h"
+#include "document/field_bindings.h"
 #include "document/interfaces.h"
 #include "document/settings_document.h"
 #include "document/xml_tree.h"
@@ -10,12 +11,6 @@
 namespace op {
 
 namespace {
-
-IQELDataBind *dataBindOf(QelField *field) {
-  auto *element = dynamic_cast<IQELElment *>(field);
-  if (!element) return nullptr;
-  return query<IQELDataBind>(element->GetDesign());
-}
 
 QString bindKey(const QelField &field, const char *suffix) {
   return QStringLiteral("QELDataBind_") + field.GetID() + QLatin1String(suffix);
@@ -43,19 +38,7 @@ DesignTemplateSettings readDesignSettings(const QString &customText) {
 }
 
 void applyDesignBindings(const QString &customText, const QList<QelField *> &fields) {
-  for (QelField *field : fields) {
-    IQELDataBind *bind = dataBindOf(field);
-    if (!bind) continue;
-    try {
-      const FieldBindingSettings s = readBindingSettings(customText, field->GetID());
-      bind->SetBindType(s.bindType);
-      bind->SetBindName(s.bindName);
-      bind->SetBindTable(s.bindTable);
-      bind->SetBindHelpText(s.bindHelpText);
-    } catch (const std::exception &) {
-      // a field whose binding cannot be set keeps its own
-    }
-  }
+  applyStoredBindings(fields, customText);
 }
 
 QString buildSettingsDocument(const QString &skeletonText, const DesignTemplateSettings &s,

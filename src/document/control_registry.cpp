@@ -4,6 +4,7 @@
 
 #include "document/designed.h"
 #include "document/field.h"
+#include "document/field_bindings.h"
 #include "document/interfaces.h"
 
 namespace op {
@@ -129,10 +130,6 @@ namespace {
 IQELDesign *designOf(QelField *field) {
   IQELElment *element = query<IQELElment>(field);
   return element ? element->GetDesign() : nullptr;
-}
-
-IQELDataBind *dataBindOf(QelField *field) {
-  return query<IQELDataBind>(designOf(field));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ inline QString storeTemplate(op::Database &db, const StoredTemplateSpec &spec, c
   const bool wasDesign = op::isDesignMode();
   op::setDesignMode(true);
   QString documentText;
+  QList<QPair<QString, QString>> bindings;  // the edits' identities and help texts, kept in the custom data
   {
     op::TEditPanels document;
     document.SetTitle(spec.title);
@@ -50,6 +51,7 @@ inline QString storeTemplate(op::Database &db, const StoredTemplateSpec &spec, c
       edit->setGeometry(spec.firstEdit.translated(0, 40 * i));
       edit->bindHelpText = spec.helpTexts[i];
       edits.push_back(edit);
+      if (!spec.helpTexts[i].isEmpty()) bindings.append({edit->GetID(), spec.helpTexts[i]});
     }
     if (spec.addFields) spec.addFields(document);
     documentText = op::writeDocument(document, skeletonPath, op::designRegistry());
@@ -61,6 +63,10 @@ inline QString storeTemplate(op::Database &db, const StoredTemplateSpec &spec, c
   custom = op::SetCustomValue(custom, QStringLiteral("REALHEIGHT"), QString::number(spec.realHeight));
   custom = op::WriteTemplateOffset(custom, spec.offset);
   custom = op::WriteLayoutSettings(custom, spec.layout);
+  // The designer keeps a field's binding in the custom data, its help text upper-cased.
+  for (const auto &[id, helpText] : bindings)
+    custom = op::SetCustomValue(custom, QStringLiteral("QELDataBind_") + id + QStringLiteral("DataBindHelpName"),
+                                helpText.toUpper());
 
   auto items = db.NewStatement();
   db.ExecWithText(*items,

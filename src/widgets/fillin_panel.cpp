@@ -73,11 +73,6 @@ bool storesPicture(const QString &documentText) {
   return false;
 }
 
-IQELDataBind *dataBindOf(QelField *field) {
-  auto *element = dynamic_cast<QelElementField *>(field);
-  return element ? dynamic_cast<IQELDataBind *>(element->GetDesign()) : nullptr;
-}
-
 // The text a field shows: the boxes of a boxed code edit, the text of an edit, else its bound value.
 QString shownText(QelField &field, IQELDataBind &bind) {
   if (auto *boxed = qobject_cast<TPCustomZipCodeEdit *>(&field)) return boxed->value();
@@ -351,18 +346,12 @@ void FillInPanel::applyCustomData() {
 
 void FillInPanel::applyBindings() {
   for (QelField *field : fields()) {
-    IQELDataBind *bind = dataBindOf(field);
-    if (!bind) continue;
+    const std::optional<FieldBindingSettings> s = applyStoredBinding(field, customData_);
+    if (!s || s->bindType != 0 || s->bindName.trimmed().isEmpty() || !db_) continue;
     try {
-      const FieldBindingSettings s = readBindingSettings(customData_, field->GetID());
-      bind->SetBindType(s.bindType);
-      bind->SetBindName(s.bindName);
-      bind->SetBindTable(s.bindTable);
-      bind->SetBindHelpText(s.bindHelpText);
-      if (s.bindType != 0 || s.bindName.trimmed().isEmpty() || !db_) continue;
-      const std::optional<DictionaryEntry> entry = DictionaryRepository(*db_).entry(s.bindName);
+      const std::optional<DictionaryEntry> entry = DictionaryRepository(*db_).entry(s->bindName);
       if (!entry) continue;
-      bind->SetBindValue(entry->dictData);
+      dataBindOf(field)->SetBindValue(entry->dictData);
       if (QWidget *widget = widgetOf(field)) widget->setToolTip(entry->dictData);
     } catch (const std::exception &) {
       // a binding that cannot be read leaves this field as it is

@@ -38,14 +38,4 @@ FillInWindowSettings readWindowSettings(const QString &customData) {
   return s;
 }
 
-FieldBindingSettings readBindingSettings(const QString &customData, const QString &fieldId) {
-  const QString prefix = QStringLiteral("QELDATABIND_") + fieldId.toUpper();
-  FieldBindingSettings s;
-  s.bindType = intValue(customData, prefix + QStringLiteral("DATABINDTYPE"), -1);
-  s.bindName = settingsdoc::getValue(customData, prefix + QStringLiteral("DATABINDNAME"));
-  s.bindTable = settingsdoc::getValue(customData, prefix + QStringLiteral("DATABINDTABLE"));
-  s.bindHelpText = settingsdoc::getValue(customData, prefix + QStringLiteral("DATABINDHELPNAME"));
-  return s;
-}
-
 }  // namespace op

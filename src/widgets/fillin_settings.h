@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "document/field_bindings.h"
+
 namespace op {
 
 // The settings of the open template that the fill-in panel reads from its custom data: the document's own
@@ -27,12 +29,5 @@ struct FillInWindowSettings {
 // Reads the keys of a custom-data document; a key that is absent or not a number takes its default.
 FillInDocumentSettings readDocumentSettings(const QString &customData);
 FillInWindowSettings readWindowSettings(const QString &customData);
-
-// The four data-binding keys of a field: "QELDATABIND_" + identity (upper case) + the suffix.
-struct FieldBindingSettings {
-  int bindType = -1;
-  QString bindName, bindTable, bindHelpText;
-};
-FieldBindingSettings readBindingSettings(const QString &customData, const QString &fieldId);
 
 }  // namespace op

@@ -86,6 +86,9 @@ class TestExchangeCli : public QObject {
     const QString newId = r.out.trimmed();
     QVERIFY(newId.size() == 32 && newId != id);
     QCOMPARE(listed(fresh.path()).count("我的模板\t交换测试单"), 1);
+    // The edits' binding help texts (kept in the custom data) travel with the template.
+    const QString fields = runCliBeside(fresh.path(), {"fields", "--template", newId}).out;
+    QVERIFY2(fields.contains(QStringLiteral("寄件人")) && fields.contains(QStringLiteral("电话")), qPrintable(fields));
 
     const QString copy = fresh.dir.filePath("copy.png");
     r = runCliBeside(fresh.path(), QStringList{"render", "--template", newId, "--out", copy} + values);
