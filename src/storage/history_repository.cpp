@@ -72,6 +72,23 @@ QString HistoryRepository::insertHistorySql() {
       "Current_timestamp)");
 }
 
+namespace {
+
+// A row's time: :Tenths tenths of a millisecond after :Anchor, with the suffix of its slot.
+QString stampSql(const QString &slot = {}) {
+  return QStringLiteral("dateadd(cast(:Tenths%1 as bigint) / 10e0 millisecond to cast(:Anchor%1 as timestamp))")
+      .arg(slot);
+}
+
+}  // namespace
+
+QString HistoryRepository::insertStampedHistorySql() {
+  return QStringLiteral(
+             "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip, OPID, OPNAME, CREATEDATE) "
+             "Values(Gen_Id(GEN_PP_PRINTHISTORY_ID, 1), :InnerID, :Title, :Blob, :IsGZip, :OPID, :OPNAME, ") +
+         stampSql() + QStringLiteral(")");
+}
+
 QString HistoryRepository::insertHistoryRowsSql(int rows) {
   QStringList selects;
   for (int n = 1; n <= rows; ++n)
@@ -80,9 +97,10 @@ QString HistoryRepository::insertHistoryRowsSql(int rows) {
                "select Gen_Id(GEN_PP_PRINTHISTORY_ID, 1), cast(:InnerID%1 as type of column PP_PrintHistory.innerid), "
                "cast(:Title%1 as type of column PP_PrintHistory.Title), "
                "cast(:Blob%1 as type of column PP_PrintHistory.PrintData), cast(:IsGZip%1 as integer), "
-               "cast(:OPID%1 as integer), cast(:OPNAME%1 as type of column PP_PrintHistory.OPNAME), "
-               "Current_timestamp from rdb$database where cast(:Used%1 as boolean)")
-               .arg(n);
+               "cast(:OPID%1 as integer), cast(:OPNAME%1 as type of column PP_PrintHistory.OPNAME), %2 "
+               "from rdb$database where cast(:Used%1 as boolean)")
+               .arg(n)
+               .arg(stampSql(QString::number(n)));
   return QStringLiteral(
              "insert into PP_PrintHistory (ID, innerid, Title, PrintData, isGZip, OPID, OPNAME, CREATEDATE) ") +
          selects.join(QStringLiteral(" union all "));
@@ -140,8 +158,10 @@ int rowsForOneInsert(const QVector<HistoryEntry> &entries, int first, int capaci
   return rows;
 }
 
-void bindSlot(Statement &insert, int slot, const HistoryEntry *entry) {
+void bindSlot(Statement &insert, int slot, const HistoryEntry *entry, const QDateTime &anchor, qint64 tenths) {
   const QString n = QString::number(slot);
+  insert.bind(QStringLiteral("Anchor") + n, anchor);
+  insert.bind(QStringLiteral("Tenths") + n, tenths);
   insert.bind(QStringLiteral("Used") + n, entry != nullptr);
   insert.bind(QStringLiteral("InnerID") + n, entry ? QVariant(entry->innerid) : QVariant());
   insert.bind(QStringLiteral("Title") + n, entry ? QVariant(entry->title) : QVariant());
@@ -158,7 +178,7 @@ void HistoryRepository::insertHistory(const QVector<HistoryEntry> &entries, int 
   for (int first = 0; first < entries.size();) {
     const int rows = rowsForOneInsert(entries, first, kRowsPerInsert);
     if (rows == 1)
-      insertHistory(entries[first]);
+      insertStampedHistory(entries[first]);
     else
       insertHistoryRows(entries, first, rows);
     first += rows;
@@ -166,11 +186,47 @@ void HistoryRepository::insertHistory(const QVector<HistoryEntry> &entries, int 
   }
 }
 
+qint64 HistoryRepository::nextStamp() {
+  if (!stampAnchor_.isValid()) {
+    auto now = db_.NewStatement(QStringLiteral("select current_timestamp as NOW from rdb$database"));
+    now->open();
+    if (!now->next()) throw DbError(QStringLiteral("无法读取数据库的当前时间"));
+    stampAnchor_ = now->toDateTime(QStringLiteral("NOW"));
+    stampClock_.start();
+  }
+  lastStamp_ = qMax(lastStamp_ + 1, stampClock_.nsecsElapsed() / 100000);
+  return lastStamp_;
+}
+
+void HistoryRepository::insertStampedHistory(const HistoryEntry &entry) {
+  const qint64 stamp = nextStamp();
+  if (!insertStampedHistory_) insertStampedHistory_ = db_.NewStatement(insertStampedHistorySql());
+  Statement &insert = *insertStampedHistory_;
+  insert.clearBindings();
+  insert.bind(QStringLiteral("InnerID"), entry.innerid);
+  insert.bind(QStringLiteral("Title"), entry.title);
+  insert.bindBlobText(QStringLiteral("Blob"), entry.printData);
+  insert.bind(QStringLiteral("IsGZip"), entry.isGZip);
+  insert.bind(QStringLiteral("OPID"), entry.opId);
+  insert.bind(QStringLiteral("OPNAME"), entry.opName);
+  insert.bind(QStringLiteral("Anchor"), stampAnchor_);
+  insert.bind(QStringLiteral("Tenths"), stamp);
+  try {
+    insert.execute();
+  } catch (...) {
+    insert.close();
+    throw;
+  }
+}
+
 void HistoryRepository::insertHistoryRows(const QVector<HistoryEntry> &entries, int first, int rows) {
   if (!insertHistoryRows_) insertHistoryRows_ = db_.NewStatement(insertHistoryRowsSql(kRowsPerInsert));
   Statement &insert = *insertHistoryRows_;
-  for (int slot = 1; slot <= kRowsPerInsert; ++slot)
-    bindSlot(insert, slot, slot <= rows ? &entries[first + slot - 1] : nullptr);
+  for (int slot = 1; slot <= kRowsPerInsert; ++slot) {
+    const bool used = slot <= rows;
+    const qint64 stamp = used ? nextStamp() : 0;  // slot 1 is always used: the anchor is read by then
+    bindSlot(insert, slot, used ? &entries[first + slot - 1] : nullptr, stampAnchor_, stamp);
+  }
   try {
     insert.execute();
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
@@ -69,7 +70,10 @@ class HistoryRepository {
 
   static QString insertBackgroundSql();
   static QString insertHistorySql();
-  // One insert of up to `rows` history rows; the rows of one call take the first slots, :UsedN tells which.
+  // The same with the row's time given: :Tenths tenths of a millisecond after :Anchor.
+  static QString insertStampedHistorySql();
+  // One insert of up to `rows` history rows; the rows of one call take the first slots, :UsedN tells which,
+  // and each is stamped as insertStampedHistorySql() stamps (:AnchorN, :TenthsN).
   static QString insertHistoryRowsSql(int rows);
 
   bool hasBackground(const QString &key);
@@ -78,9 +82,11 @@ class HistoryRepository {
 
   // Appends a row stamped with the database's current time; the statement is prepared once and reused.
   void insertHistory(const HistoryEntry &entry);
-  // Appends the rows in their order, each stamped with the database's current time. Rows go several to one
-  // statement, as many as fit inside its message, so that a server sees one exchange for them. When a
-  // statement fails, `written` tells how many rows went in before it (none of that statement's rows did).
+  // Appends the rows in their order. Rows go several to one statement, as many as fit inside its message, so
+  // that a server sees one exchange for them. Each row gets a time of its own, later than every row this
+  // repository wrote before: the database's time when it first wrote rows, moved on by this program's clock
+  // (rows of one statement would otherwise share one time, and the history lists newest first by time). When
+  // a statement fails, `written` tells how many rows went in before it (none of that statement's rows did).
   void insertHistory(const QVector<HistoryEntry> &entries, int *written = nullptr);
 
   // Rows newest first, all of them or those matching the filter; with `limit` > 0 only `limit` rows from the
@@ -93,11 +99,18 @@ class HistoryRepository {
   int countMatching(const HistoryFilter &filter);
 
  private:
+  void insertStampedHistory(const HistoryEntry &entry);
   void insertHistoryRows(const QVector<HistoryEntry> &entries, int first, int rows);
+  // The next row's time as tenths of a millisecond after stampAnchor_ (read from the database first).
+  qint64 nextStamp();
 
   Database &db_;
   std::unique_ptr<Statement> insertHistory_;
+  std::unique_ptr<Statement> insertStampedHistory_;
   std::unique_ptr<Statement> insertHistoryRows_;
+  QDateTime stampAnchor_;
+  QElapsedTimer stampClock_;
+  qint64 lastStamp_ = -1;
 };
 
 }  // namespace op

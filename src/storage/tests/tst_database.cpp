@@ -144,6 +144,12 @@ class TestDatabase_ : public QObject {
       QVERIFY(read->toDateTime("CreateDate").isValid());
     }
     QVERIFY(!read->next());
+    // Each row has a time of its own, later than the one before: the history lists them newest first.
+    QStringList newestFirst;
+    for (const op::HistoryRow &row : history.list()) newestFirst.prepend(row.innerid);
+    QStringList inOrder;
+    for (const op::HistoryEntry &entry : entries) inOrder << entry.innerid;
+    QCOMPARE(newestFirst, inOrder);
   }
 
   // An insert that fails takes none of its rows; the rows of the inserts before it are in, and counted.
