@@ -127,9 +127,10 @@ void HistoryRepository::insertBackground(const QString &innerid, const QString &
                    {{QStringLiteral("InnerID"), innerid}, {QStringLiteral("Md5"), key}});
 }
 
-void HistoryRepository::insertHistory(const HistoryEntry &entry) {
-  if (!insertHistory_) insertHistory_ = db_.NewStatement(insertHistorySql());
-  Statement &insert = *insertHistory_;
+namespace {
+
+// Binds one row's values to a single-row insert, leaving its time to the caller.
+void bindEntry(Statement &insert, const HistoryEntry &entry) {
   insert.clearBindings();
   insert.bind(QStringLiteral("InnerID"), entry.innerid);
   insert.bind(QStringLiteral("Title"), entry.title);
@@ -137,12 +138,24 @@ void HistoryRepository::insertHistory(const HistoryEntry &entry) {
   insert.bind(QStringLiteral("IsGZip"), entry.isGZip);
   insert.bind(QStringLiteral("OPID"), entry.opId);
   insert.bind(QStringLiteral("OPNAME"), entry.opName);
+}
+
+// Runs an insert; a failure closes it, so that it can be run again.
+void executeInsert(Statement &insert) {
   try {
     insert.execute();
   } catch (...) {
     insert.close();
     throw;
   }
+}
+
+}  // namespace
+
+void HistoryRepository::insertHistory(const HistoryEntry &entry) {
+  if (!insertHistory_) insertHistory_ = db_.NewStatement(insertHistorySql());
+  bindEntry(*insertHistory_, entry);
+  executeInsert(*insertHistory_);
 }
 
 namespace {
@@ -201,22 +214,10 @@ qint64 HistoryRepository::nextStamp() {
 void HistoryRepository::insertStampedHistory(const HistoryEntry &entry) {
   const qint64 stamp = nextStamp();
   if (!insertStampedHistory_) insertStampedHistory_ = db_.NewStatement(insertStampedHistorySql());
-  Statement &insert = *insertStampedHistory_;
-  insert.clearBindings();
-  insert.bind(QStringLiteral("InnerID"), entry.innerid);
-  insert.bind(QStringLiteral("Title"), entry.title);
-  insert.bindBlobText(QStringLiteral("Blob"), entry.printData);
-  insert.bind(QStringLiteral("IsGZip"), entry.isGZip);
-  insert.bind(QStringLiteral("OPID"), entry.opId);
-  insert.bind(QStringLiteral("OPNAME"), entry.opName);
-  insert.bind(QStringLiteral("Anchor"), stampAnchor_);
-  insert.bind(QStringLiteral("Tenths"), stamp);
-  try {
-    insert.execute();
-  } catch (...) {
-    insert.close();
-    throw;
-  }
+  bindEntry(*insertStampedHistory_, entry);
+  insertStampedHistory_->bind(QStringLiteral("Anchor"), stampAnchor_);
+  insertStampedHistory_->bind(QStringLiteral("Tenths"), stamp);
+  executeInsert(*insertStampedHistory_);
 }
 
 void HistoryRepository::insertHistoryRows(const QVector<HistoryEntry> &entries, int first, int rows) {
@@ -227,12 +228,7 @@ void HistoryRepository::insertHistoryRows(const QVector<HistoryEntry> &entries, 
     const qint64 stamp = used ? nextStamp() : 0;  // slot 1 is always used: the anchor is read by then
     bindSlot(insert, slot, used ? &entries[first + slot - 1] : nullptr, stampAnchor_, stamp);
   }
-  try {
-    insert.execute();
-  } catch (...) {
-    insert.close();
-    throw;
-  }
+  executeInsert(insert);
 }
 
 QVector<HistoryRow> HistoryRepository::list(const HistoryFilter *filter, int offset, int limit) {

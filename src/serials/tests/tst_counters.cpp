@@ -42,6 +42,36 @@ SerialSetting numberedSetting(int counter, int length) {
   return setting;
 }
 
+// A 100 x 50 mm template holding one serial field composed by `setting`.
+struct SerialTemplate {
+  TEditPanels document;
+  TProductSerial *serial = nullptr;
+  PrintTemplate tpl;
+
+  explicit SerialTemplate(const SerialSetting &setting) {
+    document.setPanelSize(QSize(378, 189));
+    serial = new TProductSerial(&document);
+    serial->setGeometry(QRect(20, 20, 200, 30));
+    serial->setting() = setting;
+    tpl = PrintTemplateOfDocument(document,
+                                  QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
+  }
+};
+
+// One PDF document open for copies of that template, as a run into one document prints them.
+struct OneDocument {
+  QTemporaryDir dir;
+  PdfTarget target{dir.filePath(QStringLiteral("run.pdf")), 72, QPageSize(QSizeF(100, 50), QPageSize::Millimeter)};
+  TPrintJobParams job;
+  bool begun = false;
+
+  explicit OneDocument(const PrintTemplate &tpl) {
+    begun = target.beginDocument(tpl.Title);
+    job.OwnDocument = false;
+    job.Printer = &target;
+  }
+};
+
 }  // namespace
 
 class TestCounters : public QObject {
@@ -158,13 +188,9 @@ class TestCounters : public QObject {
     TestDatabase t;
     SerialStoreScope store(*t.db);
     CountersRepository(*t.db).restart(0, 1);
-    TEditPanels document;
-    document.setPanelSize(QSize(378, 189));
-    auto *serial = new TProductSerial(&document);
-    serial->setGeometry(QRect(20, 20, 200, 30));
-    serial->setting() = numberedSetting(0, 4);
-    const PrintTemplate tpl = PrintTemplateOfDocument(
-        document, QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
+    SerialTemplate form(numberedSetting(0, 4));
+    TProductSerial *serial = form.serial;
+    const PrintTemplate &tpl = form.tpl;
 
     QTemporaryDir dir;
     int copy = 0;
@@ -180,7 +206,7 @@ class TestCounters : public QObject {
       return std::make_unique<PdfTarget>(dir.filePath(QStringLiteral("%1.pdf").arg(copy)), 72,
                                          QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
     };
-    SerialRun run(&document);
+    SerialRun run(&form.document);
     QStringList reports;
     run.attach(env, true, [&](const QString &message) { reports << message; });
     TPrintJobParams job;
@@ -219,36 +245,26 @@ class TestCounters : public QObject {
     std::unique_ptr<Database> otherDb = OpenDatabase(op::testsupport::testConnection(t.path));
     SerialStoreScope store(*t.db);
     CountersRepository(*t.db).restart(0, 1);
-    TEditPanels document;
-    document.setPanelSize(QSize(378, 189));
-    auto *serial = new TProductSerial(&document);
-    serial->setGeometry(QRect(20, 20, 200, 30));
-    serial->setting() = numberedSetting(0, 4);
-    const PrintTemplate tpl = PrintTemplateOfDocument(
-        document, QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
-    QTemporaryDir dir;
-    PdfTarget target(dir.filePath(QStringLiteral("run.pdf")), 72, QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
-    QVERIFY(target.beginDocument(tpl.Title));
+    SerialTemplate form(numberedSetting(0, 4));
+    OneDocument out(form.tpl);
+    QVERIFY(out.begun);
     PrintEnvironment env;
-    SerialRun run(&document);
+    SerialRun run(&form.document);
     run.attach(env, false, {});
     run.expectCopies(20);
-    TPrintJobParams job;
-    job.OwnDocument = false;
-    job.Printer = &target;
     QStringList texts;
     for (int copy = 1; copy <= (failAfter ? failAfter : 20); ++copy) {
-      QVERIFY(PrintOneCopy(1, job, &tpl, env));
-      texts << serial->text();
+      QVERIFY(PrintOneCopy(1, out.job, &form.tpl, env));
+      texts << form.serial->text();
       if (copy == 5) QCOMPARE(CountersRepository(*otherDb).draw(0), 17);
     }
     QCOMPARE(texts, printed);
     if (failAfter) {
-      target.abortDocument();
+      out.target.abortDocument();
       run.documentFailed();
       QVERIFY(run.used().isEmpty());
     } else {
-      QVERIFY(target.endDocument());
+      QVERIFY(out.target.endDocument());
       run.documentFinished();
       QCOMPARE(run.used().size(), 20);
     }
@@ -306,10 +322,6 @@ class TestCounters : public QObject {
   void counterAtMaximumRefusesTheCopy() {
     TestDatabase t;
     SerialStoreScope store(*t.db);
-    TEditPanels document;
-    document.setPanelSize(QSize(378, 189));
-    auto *serial = new TProductSerial(&document);
-    serial->setGeometry(QRect(20, 20, 200, 30));
     SerialSetting setting = numberedSetting(4, 2);
     SerialPart part = setting.part(0);
     part.hasRange = true;
@@ -317,25 +329,19 @@ class TestCounters : public QObject {
     part.maximum = 99;
     part.name = QStringLiteral("箱号");
     setting.setPart(0, part);
-    serial->setting() = setting;
     CountersRepository(*t.db).restart(4, 99);
-    const PrintTemplate tpl = PrintTemplateOfDocument(
-        document, QStringLiteral("<Root><REALWIDTH VALUE=\"100\"/><REALHEIGHT VALUE=\"50\"/></Root>"));
-    QTemporaryDir dir;
-    PdfTarget target(dir.filePath(QStringLiteral("run.pdf")), 72, QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
-    QVERIFY(target.beginDocument(tpl.Title));
+    SerialTemplate form(setting);
+    OneDocument out(form.tpl);
+    QVERIFY(out.begun);
     PrintEnvironment env;
-    SerialRun run(&document);
+    SerialRun run(&form.document);
     QStringList reports;
     run.attach(env, false, [&](const QString &message) { reports << message; });
-    TPrintJobParams job;
-    job.OwnDocument = false;
-    job.Printer = &target;
-    QVERIFY(PrintOneCopy(1, job, &tpl, env));
-    QCOMPARE(serial->text(), QStringLiteral("99"));
-    QVERIFY(!PrintOneCopy(1, job, &tpl, env));
+    QVERIFY(PrintOneCopy(1, out.job, &form.tpl, env));
+    QCOMPARE(form.serial->text(), QStringLiteral("99"));
+    QVERIFY(!PrintOneCopy(1, out.job, &form.tpl, env));
     QCOMPARE(reports, QStringList{QStringLiteral("计数器:箱号的值大于允许的范围\r\n******请重置计数器******")});
-    target.abortDocument();
+    out.target.abortDocument();
     run.documentFailed();
     QCOMPARE(run.skippedMessage(), QStringLiteral("已取号但没有打印的流水号:\n第5个流水号计数器: 99"));
     QVERIFY(run.used().isEmpty());
